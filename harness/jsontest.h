@@ -1,0 +1,229 @@
+// A small xUnit-style check harness: results with failure records and nested
+// check context, the case base class, the runner and the check forms.
+#ifndef JSONTEST_H_INCLUDED
+#define JSONTEST_H_INCLUDED
+
+#include <json/json.h>
+
+#include <deque>
+#include <iomanip>
+#include <sstream>
+#include <string>
+
+namespace JsonTest {
+
+// One failed check, or the header of a shared-check call under which later
+// failures are indented.
+class Failure {
+public:
+  const char* file_ = nullptr; // static text; null prints no location
+  unsigned int line_ = 0;
+  std::string expr_;
+  std::string message_;
+  unsigned int nestingLevel_ = 0;
+};
+
+// One CHECK_PRED call in progress. It lives in the scope of the form and is
+// only linked into the result's chain while the wrapped call runs.
+struct PredicateContext {
+  using Id = unsigned int;
+  Id id_;
+  const char* file_;
+  unsigned int line_;
+  const char* expr_;
+  PredicateContext* next_;
+  Failure* failure_; // header record written for this context, if any
+};
+
+// The record of one running case.
+class TestResult {
+public:
+  TestResult();
+
+  // Written directly by CHECK_PRED when it links a context.
+  PredicateContext::Id predicateId_;
+  PredicateContext* predicateStackTail_;
+
+  void setTestName(const std::string& name);
+
+  // Records a failed check; headers of enclosing contexts that have none yet
+  // are written first. Streamed text then goes onto the new record.
+  TestResult& addFailure(const char* file, unsigned int line,
+                         const char* expr = nullptr);
+
+  // Unlinks the innermost context; text streamed afterwards goes onto its
+  // header, if it has one.
+  TestResult& popPredicateContext();
+
+  bool failed() const;
+
+  void printFailure(bool printTestName) const;
+
+  // Appends the value's text to the current message target.
+  template <typename T> TestResult& operator<<(const T& value) {
+    std::ostringstream oss;
+    oss << std::setprecision(16) << value;
+    return addToLastFailure(oss.str());
+  }
+  TestResult& operator<<(bool value);
+  TestResult& operator<<(Json::Int64 value);
+  TestResult& operator<<(Json::UInt64 value);
+
+private:
+  TestResult& addToLastFailure(const std::string& message);
+  void addFailureInfo(const char* file, unsigned int line, const char* expr,
+                      unsigned int nestingLevel);
+  static std::string indentText(const std::string& text,
+                                const std::string& indent);
+
+  // A deque keeps pointers to earlier records valid while records are added.
+  using Failures = std::deque<Failure>;
+  Failures failures_;
+  std::string name_;
+  PredicateContext rootPredicateNode_;
+  PredicateContext::Id lastUsedPredicateId_;
+  Failure* messageTarget_;
+};
+
+class TestCase {
+public:
+  TestCase();
+  virtual ~TestCase();
+
+  void run(TestResult& result);
+
+  virtual const char* testName() const = 0;
+
+protected:
+  TestResult* result_;
+
+private:
+  virtual void runTestCase() = 0;
+};
+
+// Makes a new case object, owned by the caller.
+using TestCaseFactory = TestCase* (*)();
+
+class Runner {
+public:
+  Runner();
+  Runner(const Runner&) = delete;
+  Runner& operator=(const Runner&) = delete;
+
+  Runner& add(TestCaseFactory factory);
+
+  // Returns 0 when every case that ran passed (or names were listed), 1 when
+  // a case failed, 2 on a bad command line.
+  int runCommandLine(int argc, const char* argv[]) const;
+
+  bool runAllTest(bool printSummary) const;
+  unsigned int testCount() const;
+  std::string testNameAt(unsigned int index) const;
+  void runTestAt(unsigned int index, TestResult& result) const;
+
+  static void printUsage(const char* appName);
+
+private:
+  void listTests() const;
+  bool testIndex(const std::string& testName, unsigned int& indexOut) const;
+  static void preventDialogOnCrash();
+
+  using Factories = std::deque<TestCaseFactory>;
+  Factories tests_;
+};
+
+template <typename T, typename U>
+TestResult& checkEqual(TestResult& result, T expected, U actual,
+                       const char* file, unsigned int line, const char* expr) {
+  if (static_cast<U>(expected) != actual) {
+    result.addFailure(file, line, expr);
+    result << "Expected: " << static_cast<U>(expected) << "\n";
+    result << "Actual  : " << actual;
+  }
+  return result;
+}
+
+// The text up to the first zero byte.
+std::string ToJsonString(const char* toConvert);
+// The text as it is, zero bytes included.
+std::string ToJsonString(std::string in);
+
+TestResult& checkStringEqual(TestResult& result, const std::string& expected,
+                             const std::string& actual, const char* file,
+                             unsigned int line, const char* expr);
+
+} // namespace JsonTest
+
+// Check forms. They write into result_ of the case or fixture that uses them
+// and record their source location and the text of their operands.
+
+// Text streamed after the form lands on the new record; when the condition
+// holds, the streamed operands are not evaluated.
+#define CHECK_TRUE(expr)                                                       \
+  if (expr) {                                                                  \
+  } else                                                                       \
+    result_->addFailure(__FILE__, __LINE__, #expr)
+
+// Runs a call (usually a shared check) so that failures inside it are
+// reported nested under the call's text. The context is unlinked also when
+// the call throws.
+#define CHECK_PRED(expr)                                                       \
+  do {                                                                         \
+    JsonTest::PredicateContext predicateContext = {                            \
+        result_->predicateId_, __FILE__, __LINE__, #expr, nullptr, nullptr};   \
+    result_->predicateStackTail_->next_ = &predicateContext;                   \
+    result_->predicateId_ += 1;                                                \
+    result_->predicateStackTail_ = &predicateContext;                          \
+    try {                                                                      \
+      (expr);                                                                  \
+    } catch (...) {                                                            \
+      result_->popPredicateContext();                                          \
+      throw;                                                                   \
+    }                                                                          \
+    result_->popPredicateContext();                                            \
+  } while (false)
+
+#define CHECK_EQUAL(expected, actual)                                          \
+  JsonTest::checkEqual(*result_, expected, actual, __FILE__, __LINE__,         \
+                       #expected " == " #actual)
+
+#define CHECK_STRING_EQUAL(expected, actual)                                   \
+  JsonTest::checkStringEqual(*result_, JsonTest::ToJsonString(expected),       \
+                             JsonTest::ToJsonString(actual), __FILE__,         \
+                             __LINE__, #expected " == " #actual)
+
+// Any exception, of any type, is the passing outcome.
+#define CHECK_THROWS(expr)                                                     \
+  do {                                                                         \
+    bool threw = false;                                                        \
+    try {                                                                      \
+      static_cast<void>(expr);                                                 \
+    } catch (...) {                                                            \
+      threw = true;                                                            \
+    }                                                                          \
+    if (!threw)                                                                \
+      result_->addFailure(__FILE__, __LINE__,                                  \
+                          "expected exception thrown: " #expr);                \
+  } while (false)
+
+// Declares the case class Test<FixtureType><name> on a fixture; the block
+// that follows the form is the case body.
+#define CASE_FIXTURE(FixtureType, name)                                        \
+  class Test##FixtureType##name : public FixtureType {                         \
+  public:                                                                      \
+    static JsonTest::TestCase* factory() {                                     \
+      return new Test##FixtureType##name();                                   \
+    }                                                                          \
+    ~Test##FixtureType##name() override = default;                             \
+    const char* testName() const override { return #FixtureType "/" #name; }   \
+                                                                               \
+  private:                                                                     \
+    void runTestCase() override;                                               \
+  };                                                                           \
+                                                                               \
+  void Test##FixtureType##name::runTestCase()
+
+#define REGISTER_CASE(runner, FixtureType, name)                               \
+  (runner).add(Test##FixtureType##name::factory)
+
+#endif // JSONTEST_H_INCLUDED
