@@ -1,0 +1,36 @@
+# Runs PROGRAM with ARGS and compares its standard output with the file
+# GOLDEN. With NORMALISE set, source locations "path(line): " are replaced by
+# "FILE(LINE): " first, since those are not part of what is checked. The exit
+# status must be EXPECTED_STATUS (default 0).
+#
+#   cmake -DPROGRAM=... -DGOLDEN=... [-DARGS=a;b] [-DNORMALISE=ON]
+#         [-DEXPECTED_STATUS=0] [-DACTUAL_OUT=file] -P compare_output.cmake
+if(NOT DEFINED EXPECTED_STATUS)
+  set(EXPECTED_STATUS 0)
+endif()
+
+execute_process(
+  COMMAND "${PROGRAM}" ${ARGS}
+  OUTPUT_VARIABLE actual
+  RESULT_VARIABLE status)
+
+if(NORMALISE)
+  string(REGEX REPLACE "[^ \n]+\\([0-9]+\\): " "FILE(LINE): " actual
+                       "${actual}")
+endif()
+
+file(READ "${GOLDEN}" expected)
+
+if(DEFINED ACTUAL_OUT)
+  file(WRITE "${ACTUAL_OUT}" "${actual}")
+endif()
+
+if(NOT "${status}" STREQUAL "${EXPECTED_STATUS}")
+  message(FATAL_ERROR "${PROGRAM} exited with ${status}, expected ${EXPECTED_STATUS}")
+endif()
+if(NOT actual STREQUAL expected)
+  if(DEFINED ACTUAL_OUT)
+    message(FATAL_ERROR "Output differs from ${GOLDEN}; it was written to ${ACTUAL_OUT}:\n  diff ${GOLDEN} ${ACTUAL_OUT}")
+  endif()
+  message(FATAL_ERROR "Output differs from ${GOLDEN}:\n${actual}")
+endif()

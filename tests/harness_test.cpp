@@ -1,0 +1,423 @@
+// The harness seen through its public API: checks write into a result, the
+// result prints its report, the runner prints progress and a summary.
+#include <jsontest.h>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "capture.h"
+
+namespace {
+
+std::string report(const JsonTest::TestResult& result,
+                   bool printTestName = true) {
+  return capture::normaliseLocations(
+      capture::run([&] { result.printFailure(printTestName); }).out);
+}
+
+TEST(ReportTest, ResultWithoutRecordsPrintsNothing) {
+  JsonTest::TestResult result;
+  result.setTestName("Quiet/case");
+  EXPECT_FALSE(result.failed());
+  EXPECT_EQ("", report(result, true));
+}
+
+TEST(ReportTest, RecordShowsSourceFileAndLine) {
+  JsonTest::TestResult result;
+  JsonTest::TestResult* result_ = &result;
+  const int line = __LINE__ + 1;
+  CHECK_TRUE(1 + 1 == 3);
+  const std::string printed =
+      capture::run([&] { result.printFailure(false); }).out;
+  EXPECT_EQ(std::string(__FILE__) + "(" + std::to_string(line) +
+                "): 1 + 1 == 3\n",
+            printed);
+}
+
+TEST(ReportTest, SharedCheckFailuresNestUnderTheirCalls) {
+  JsonTest::TestResult result;
+  result.setTestName("Nest/case");
+  JsonTest::TestResult* result_ = &result;
+  auto expectOne = [&](int n) { CHECK_EQUAL(1, n); };
+  auto outer = [&](int a, int b) {
+    CHECK_PRED(expectOne(a));
+    CHECK_PRED(expectOne(b));
+  };
+  auto twoFailures = [&] {
+    CHECK_TRUE(1 == 2);
+    CHECK_TRUE(3 == 4);
+  };
+
+  CHECK_PRED(expectOne(1)); // holds: leaves no trace
+  CHECK_PRED(outer(2, 3));
+  CHECK_PRED(outer(1, 1)); // holds: leaves no trace
+  CHECK_PRED(twoFailures());
+  CHECK_PRED(expectOne(4)); // same depth as before: a header of its own
+  CHECK_TRUE(false);        // after the pops: level 0 again
+
+  EXPECT_EQ("* Detail of Nest/case test failure:\n"
+            "FILE(LINE): outer(2, 3)\n"
+            "  FILE(LINE): expectOne(a)\n"
+            "    FILE(LINE): 1 == n\n"
+            "      Expected: 1\n"
+            "      Actual  : 2\n"
+            "  FILE(LINE): expectOne(b)\n"
+            "    FILE(LINE): 1 == n\n"
+            "      Expected: 1\n"
+            "      Actual  : 3\n"
+            "FILE(LINE): twoFailures()\n"
+            "  FILE(LINE): 1 == 2\n"
+            "  FILE(LINE): 3 == 4\n"
+            "FILE(LINE): expectOne(4)\n"
+            "  FILE(LINE): 1 == n\n"
+            "    Expected: 1\n"
+            "    Actual  : 4\n"
+            "FILE(LINE): false\n",
+            report(result));
+}
+
+TEST(ReportTest, StreamedTextGoesToTheMessageTarget) {
+  JsonTest::TestResult result;
+  JsonTest::TestResult* result_ = &result;
+  int evaluated = 0;
+  auto sideEffect = [&] { return ++evaluated; };
+  auto failsOnce = [&] { CHECK_TRUE(false); };
+
+  *result_ << "dropped: nothing has failed yet";
+  result_->popPredicateContext(); // nothing linked: changes nothing
+  CHECK_TRUE(true) << "never evaluated " << sideEffect();
+  CHECK_EQUAL(1, 2) << " <own>";
+  CHECK_EQUAL(1, 1) << " <after passing CHECK_EQUAL>";
+  CHECK_TRUE(true) << " <after passing CHECK_TRUE>";
+  CHECK_PRED(failsOnce());
+  *result_ << "<on the popped header>";
+  CHECK_TRUE(false) << "a" << 1 << "b";
+
+  EXPECT_EQ(0, evaluated);
+  EXPECT_EQ("FILE(LINE): 1 == 2\n"
+            "  Expected: 1\n"
+            "  Actual  : 2 <own> <after passing CHECK_EQUAL>\n"
+            "FILE(LINE): failsOnce()\n"
+            "  <on the popped header>\n"
+            "  FILE(LINE): false\n"
+            "FILE(LINE): false\n"
+            "  a1b\n",
+            report(result, false));
+}
+
+TEST(ReportTest, MessageLayout) {
+  JsonTest::TestResult result;
+  result.addFailure(__FILE__, 1, "multi") << "line1\nline2\n";
+  result.addFailure(nullptr, 0, "no location");
+  result.addFailure(nullptr, 0) << "only a message";
+  result.addFailure(__FILE__, 2);
+  result.addFailure(__FILE__, 3, "zero byte")
+      << std::string("ab\0cd\nsecond line", 17);
+
+  EXPECT_EQ("FILE(LINE): multi\n"
+            "  line1\n"
+            "  line2\n"
+            "\n"
+            "no location\n"
+            "  only a message\n"
+            "FILE(LINE): \n"
+            "FILE(LINE): zero byte\n"
+            "  ab\n",
+            report(result, false));
+}
+
+template <typename T> std::string streamed(const T& value) {
+  JsonTest::TestResult result;
+  result.addFailure(nullptr, 0) << value;
+  return report(result, false);
+}
+
+TEST(ReportTest, NumberAndValueTexts) {
+  EXPECT_EQ("  0.1000000014901161\n", streamed(0.1f));
+  EXPECT_EQ("  0.1\n", streamed(0.1));
+  EXPECT_EQ("  1e+20\n", streamed(1e20));
+  EXPECT_EQ("  1234.56789\n", streamed(1234.56789));
+  EXPECT_EQ("  -5\n", streamed(-5));
+  EXPECT_EQ("  4294967295\n", streamed(4294967295u));
+  EXPECT_EQ("  -9223372036854775808\n", streamed(Json::Value::minInt64));
+  EXPECT_EQ("  18446744073709551615\n", streamed(Json::Value::maxUInt64));
+  EXPECT_EQ("  true\n", streamed(true));
+  EXPECT_EQ("  4\n", streamed(Json::stringValue));
+  EXPECT_EQ("  \"text\"\n", streamed(Json::Value("text")));
+  Json::Value array;
+  array.append(1);
+  EXPECT_EQ("  [\n  \t1\n  ]\n", streamed(array));
+}
+
+TEST(CheckTest, EqualityConvertsExpectedToTheActualType) {
+  JsonTest::TestResult result;
+  JsonTest::TestResult* result_ = &result;
+  CHECK_EQUAL(-1, 4294967295u);
+  CHECK_EQUAL(Json::nullValue, Json::Value());
+  CHECK_EQUAL(Json::arrayValue, Json::Value(Json::arrayValue));
+  CHECK_EQUAL(0.1, 0.1f);
+  CHECK_EQUAL(-1, Json::UInt64(18446744073709551615u));
+  EXPECT_EQ("", report(result));
+
+  CHECK_EQUAL(Json::arrayValue, Json::Value(1));
+  CHECK_EQUAL(Json::nullValue, Json::Value(0));
+  CHECK_EQUAL(1.5, 2.5);
+  CHECK_EQUAL(true, Json::Value(false));
+  CHECK_EQUAL(2147483647, 1.5f);
+  EXPECT_EQ("FILE(LINE): Json::arrayValue == Json::Value(1)\n"
+            "  Expected: []\n"
+            "  Actual  : 1\n"
+            "FILE(LINE): Json::nullValue == Json::Value(0)\n"
+            "  Expected: null\n"
+            "  Actual  : 0\n"
+            "FILE(LINE): 1.5 == 2.5\n"
+            "  Expected: 1.5\n"
+            "  Actual  : 2.5\n"
+            "FILE(LINE): true == Json::Value(false)\n"
+            "  Expected: true\n"
+            "  Actual  : false\n"
+            "FILE(LINE): 2147483647 == 1.5f\n"
+            "  Expected: 2147483648\n"
+            "  Actual  : 1.5\n",
+            report(result, false));
+}
+
+TEST(CheckTest, StringEqualityAndEmbeddedZeros) {
+  JsonTest::TestResult result;
+  JsonTest::TestResult* result_ = &result;
+  const std::string withB("a\0b", 3);
+  const std::string withC("a\0c", 3);
+  const char* cutAtZero = "a\0c";
+  CHECK_STRING_EQUAL("a", cutAtZero); // holds: the pointer side ends at zero
+  CHECK_STRING_EQUAL(withB, withB);
+  EXPECT_EQ("", report(result));
+
+  CHECK_STRING_EQUAL(withB, withC); // differs after the zero byte
+  CHECK_STRING_EQUAL("a", withB);
+  CHECK_STRING_EQUAL("a", "b");
+  EXPECT_EQ("FILE(LINE): withB == withC\n"
+            "  Expected: 'a\n"
+            "FILE(LINE): \"a\" == withB\n"
+            "  Expected: 'a'\n"
+            "  Actual  : 'a\n"
+            "FILE(LINE): \"a\" == \"b\"\n"
+            "  Expected: 'a'\n"
+            "  Actual  : 'b'\n",
+            report(result, false));
+}
+
+TEST(CheckTest, ThrowsAcceptsAnyException) {
+  JsonTest::TestResult result;
+  JsonTest::TestResult* result_ = &result;
+  auto throwsInt = [] { throw 42; };
+  auto throwsStandard = [] { throw std::runtime_error("x"); };
+  auto returns = [] {};
+  CHECK_THROWS(throwsInt());
+  CHECK_THROWS(throwsStandard());
+  CHECK_THROWS(returns());
+  EXPECT_EQ("FILE(LINE): expected exception thrown: returns()\n",
+            report(result, false));
+}
+
+// Cases of the tests' own, on a fixture that counts its objects.
+struct HarnessFixture : JsonTest::TestCase {
+  static int constructed;
+  static int destroyed;
+  static int bodiesRun;
+  HarnessFixture() { ++constructed; }
+  ~HarnessFixture() override { ++destroyed; }
+
+  void failThenThrow() {
+    CHECK_TRUE(false);
+    throw std::logic_error("thrown inside");
+  }
+};
+int HarnessFixture::constructed = 0;
+int HarnessFixture::destroyed = 0;
+int HarnessFixture::bodiesRun = 0;
+
+CASE_FIXTURE(HarnessFixture, passes) {
+  ++bodiesRun;
+  CHECK_TRUE(true);
+}
+
+CASE_FIXTURE(HarnessFixture, fails) {
+  ++bodiesRun;
+  CHECK_TRUE(1 == 2);
+}
+
+CASE_FIXTURE(HarnessFixture, throwsAfterTwoFailures) {
+  ++bodiesRun;
+  CHECK_TRUE(false);
+  CHECK_EQUAL(1, 2);
+  throw std::runtime_error("boom");
+}
+
+CASE_FIXTURE(HarnessFixture, predicateThrows) {
+  ++bodiesRun;
+  CHECK_PRED(failThenThrow());
+}
+
+struct CommandRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+CommandRun runCommandLine(const JsonTest::Runner& runner,
+                   std::vector<const char*> args) {
+  args.insert(args.begin(), "prog");
+  CommandRun run{};
+  const capture::Output output = capture::run([&] {
+    run.status =
+        runner.runCommandLine(static_cast<int>(args.size()), args.data());
+  });
+  run.out = capture::normaliseLocations(output.out);
+  run.err = output.err;
+  return run;
+}
+
+const char* const kUsage =
+    "Usage: prog [options]\n\nIf --test is not specified, then all the test "
+    "cases be run.\n\nValid options:\n--list-tests: print the name of all "
+    "test cases on the standard\n              output and exit.\n--test "
+    "TESTNAME: executes the test case with the specified name.\n          "
+    "       May be repeated.\n--test-auto: prevent dialog prompting for "
+    "debugging on crash.\n";
+
+const char* const kBothRun = "Testing HarnessFixture/passes: OK\n"
+                             "Testing HarnessFixture/fails: FAILED\n"
+                             "* Detail of HarnessFixture/fails test failure:\n"
+                             "FILE(LINE): 1 == 2\n"
+                             "1/2 tests passed (1 failure(s))\n";
+
+TEST(RunnerTest, CommandLineOptions) {
+  JsonTest::Runner runner;
+  REGISTER_CASE(runner, HarnessFixture, passes);
+  REGISTER_CASE(runner, HarnessFixture, fails);
+
+  struct Row {
+    std::vector<const char*> args;
+    int status;
+    const char* out;
+    const char* err;
+  };
+  const Row rows[] = {
+      {{}, 1, kBothRun, ""},
+      {{"--test-auto"}, 1, kBothRun, ""},
+      {{"--test", "HarnessFixture/fails"},
+       1,
+       "Testing HarnessFixture/fails: FAILED\nFILE(LINE): 1 == 2\n",
+       ""},
+      {{"--test", "HarnessFixture/passes"},
+       0,
+       "Testing HarnessFixture/passes: OK\n",
+       ""},
+      {{"--test", "HarnessFixture/passes", "--test", "HarnessFixture/passes"},
+       0,
+       "Testing HarnessFixture/passes: OK\n"
+       "Testing HarnessFixture/passes: OK\n"
+       "All 2 tests passed\n",
+       ""},
+      {{"--test", "HarnessFixture/passes", "--test", "Missing/case"},
+       2,
+       "",
+       "Test 'Missing/case' does not exist!\n"},
+      {{"--test", "hARNESSfIXTURE/passes"},
+       2,
+       "",
+       "Test 'hARNESSfIXTURE/passes' does not exist!\n"},
+      {{"--test", "HarnessFixture/fails", "--list-tests", "--bogus"},
+       0,
+       "HarnessFixture/passes\nHarnessFixture/fails\n",
+       ""},
+      {{"--test"}, 2, kUsage, ""},
+      {{"--bogus"}, 2, kUsage, ""},
+      {{"--test-auto", "--test", "HarnessFixture/passes", "extra"},
+       2,
+       kUsage,
+       ""},
+  };
+  for (const Row& row : rows) {
+    std::string label;
+    for (const char* arg : row.args)
+      label += std::string(" ") + arg;
+    SCOPED_TRACE("arguments:" + label);
+    const CommandRun run = runCommandLine(runner, row.args);
+    EXPECT_EQ(row.status, run.status);
+    EXPECT_EQ(row.out, run.out);
+    EXPECT_EQ(row.err, run.err);
+  }
+}
+
+TEST(RunnerTest, EmptyRunnerPassesWithZeroCases) {
+  JsonTest::Runner runner;
+  EXPECT_EQ(0u, runner.testCount());
+  CommandRun run{};
+  run.out = capture::run([&] { run.status = runner.runCommandLine(0, nullptr); })
+                .out;
+  EXPECT_EQ(0, run.status);
+  EXPECT_EQ("All 0 tests passed\n", run.out);
+  EXPECT_EQ("All 0 tests passed\n", runCommandLine(runner, {}).out);
+}
+
+TEST(RunnerTest, StandardExceptionEndsOnlyItsCase) {
+  JsonTest::Runner runner;
+  REGISTER_CASE(runner, HarnessFixture, throwsAfterTwoFailures);
+  REGISTER_CASE(runner, HarnessFixture, predicateThrows);
+  REGISTER_CASE(runner, HarnessFixture, passes);
+  const CommandRun run = runCommandLine(runner, {});
+  EXPECT_EQ(1, run.status);
+  EXPECT_EQ("Testing HarnessFixture/throwsAfterTwoFailures: FAILED\n"
+            "Testing HarnessFixture/predicateThrows: FAILED\n"
+            "Testing HarnessFixture/passes: OK\n"
+            "* Detail of HarnessFixture/throwsAfterTwoFailures test failure:\n"
+            "FILE(LINE): false\n"
+            "FILE(LINE): 1 == 2\n"
+            "  Expected: 1\n"
+            "  Actual  : 2\n"
+            "FILE(LINE): Unexpected exception caught:\n"
+            "  boom\n"
+            "* Detail of HarnessFixture/predicateThrows test failure:\n"
+            "FILE(LINE): failThenThrow()\n"
+            "  FILE(LINE): false\n"
+            "FILE(LINE): Unexpected exception caught:\n"
+            "  thrown inside\n"
+            "1/3 tests passed (2 failure(s))\n",
+            run.out);
+}
+
+TEST(RunnerTest, EveryNameQueryAndRunBuildsAndDestroysACase) {
+  JsonTest::Runner runner;
+  REGISTER_CASE(runner, HarnessFixture, passes);
+  REGISTER_CASE(runner, HarnessFixture, fails);
+  HarnessFixture::constructed = 0;
+  HarnessFixture::destroyed = 0;
+  HarnessFixture::bodiesRun = 0;
+
+  EXPECT_EQ("HarnessFixture/fails", runner.testNameAt(1));
+  EXPECT_EQ(1, HarnessFixture::constructed);
+  EXPECT_EQ(1, HarnessFixture::destroyed);
+
+  runCommandLine(runner, {"--list-tests"});
+  EXPECT_EQ(3, HarnessFixture::constructed);
+  EXPECT_EQ(3, HarnessFixture::destroyed);
+
+  // Looking up the second name builds both cases; running it builds one.
+  runCommandLine(runner, {"--test", "HarnessFixture/fails"});
+  EXPECT_EQ(6, HarnessFixture::constructed);
+  EXPECT_EQ(6, HarnessFixture::destroyed);
+  EXPECT_EQ(1, HarnessFixture::bodiesRun);
+
+  JsonTest::TestResult result;
+  capture::run([&] { runner.runTestAt(0, result); });
+  EXPECT_EQ(7, HarnessFixture::constructed);
+  EXPECT_EQ(7, HarnessFixture::destroyed);
+  EXPECT_EQ(2, HarnessFixture::bodiesRun);
+  EXPECT_FALSE(result.failed());
+}
+
+} // namespace
