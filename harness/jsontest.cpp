@@ -275,16 +275,13 @@ std::string ToJsonString(const char* toConvert) {
   return std::string(toConvert);
 }
 
-std::string ToJsonString(std::string in) { return in; }
-
-TestResult& checkStringEqual(TestResult& result, const std::string& expected,
-                             const std::string& actual, const char* file,
-                             unsigned int line, const char* expr) {
-  if (expected != actual) {
-    result.addFailure(file, line, expr);
-    result << "Expected: '" << expected << "'\n";
-    result << "Actual  : '" << actual << "'";
-  }
+TestResult& reportStringsDiffer(TestResult& result,
+                                const std::string& expected,
+                                const std::string& actual, const char* file,
+                                unsigned int line, const char* expr) {
+  result.addFailure(file, line, expr);
+  result << "Expected: '" << expected << "'\n";
+  result << "Actual  : '" << actual << "'";
   return result;
 }
 

@@ -132,25 +132,59 @@ private:
   Factories tests_;
 };
 
+// Records a failed equality check with both values as they compared.
+template <typename U>
+TestResult& reportNotEqual(TestResult& result, const U& expected,
+                           const U& actual, const char* file,
+                           unsigned int line, const char* expr) {
+  result.addFailure(file, line, expr);
+  result << "Expected: " << expected << "\n";
+  result << "Actual  : " << actual;
+  return result;
+}
+
+// The expected value is converted to the actual's type and compared there.
+// Both sides are taken by reference and only a differing pair is formatted,
+// so a passing check costs little more than the comparison itself.
 template <typename T, typename U>
-TestResult& checkEqual(TestResult& result, T expected, U actual,
+TestResult& checkEqual(TestResult& result, const T& expected, const U& actual,
                        const char* file, unsigned int line, const char* expr) {
-  if (static_cast<U>(expected) != actual) {
-    result.addFailure(file, line, expr);
-    result << "Expected: " << static_cast<U>(expected) << "\n";
-    result << "Actual  : " << actual;
-  }
+  const U converted = static_cast<U>(expected);
+  if (converted != actual)
+    reportNotEqual(result, converted, actual, file, line, expr);
+  return result;
+}
+
+// Same types: nothing to convert, and no copy of the expected side.
+template <typename T>
+TestResult& checkEqual(TestResult& result, const T& expected, const T& actual,
+                       const char* file, unsigned int line, const char* expr) {
+  if (expected != actual)
+    reportNotEqual(result, expected, actual, file, line, expr);
   return result;
 }
 
 // The text up to the first zero byte.
 std::string ToJsonString(const char* toConvert);
 // The text as it is, zero bytes included.
-std::string ToJsonString(std::string in);
+inline const std::string& ToJsonString(const std::string& in) { return in; }
 
-TestResult& checkStringEqual(TestResult& result, const std::string& expected,
-                             const std::string& actual, const char* file,
-                             unsigned int line, const char* expr);
+// Records a failed string comparison with both strings in quotes.
+TestResult& reportStringsDiffer(TestResult& result,
+                                const std::string& expected,
+                                const std::string& actual, const char* file,
+                                unsigned int line, const char* expr);
+
+// Byte for byte, zero bytes included.
+inline TestResult& checkStringEqual(TestResult& result,
+                                    const std::string& expected,
+                                    const std::string& actual,
+                                    const char* file, unsigned int line,
+                                    const char* expr) {
+  if (expected != actual)
+    reportStringsDiffer(result, expected, actual, file, line, expr);
+  return result;
+}
 
 } // namespace JsonTest
 
@@ -192,12 +226,13 @@ TestResult& checkStringEqual(TestResult& result, const std::string& expected,
                              JsonTest::ToJsonString(actual), __FILE__,         \
                              __LINE__, #expected " == " #actual)
 
-// Any exception, of any type, is the passing outcome.
+// Any exception, of any type, is the passing outcome. The operand is run as
+// a statement, so it may also be a declaration whose constructor must throw.
 #define CHECK_THROWS(expr)                                                     \
   do {                                                                         \
     bool threw = false;                                                        \
     try {                                                                      \
-      static_cast<void>(expr);                                                 \
+      expr;                                                                    \
     } catch (...) {                                                            \
       threw = true;                                                            \
     }                                                                          \
