@@ -42,18 +42,6 @@ TestResult& TestResult::addFailure(const char* file, unsigned int line,
   return *this;
 }
 
-TestResult& TestResult::popPredicateContext() {
-  PredicateContext* lastNode = &rootPredicateNode_;
-  while (lastNode->next_ != nullptr && lastNode->next_->next_ != nullptr)
-    lastNode = lastNode->next_;
-  PredicateContext* innermost = lastNode->next_;
-  if (innermost != nullptr && innermost->failure_ != nullptr)
-    messageTarget_ = innermost->failure_;
-  predicateStackTail_ = lastNode;
-  lastNode->next_ = nullptr;
-  return *this;
-}
-
 bool TestResult::failed() const { return !failures_.empty(); }
 
 void TestResult::printFailure(bool printTestName) const {

@@ -10,6 +10,14 @@
 #include <sstream>
 #include <string>
 
+// Failures are rare: marking the functions that record them cold keeps the
+// passing path of every check a straight line.
+#if defined(__GNUC__)
+#define JSONTEST_COLD __attribute__((cold))
+#else
+#define JSONTEST_COLD
+#endif
+
 namespace JsonTest {
 
 // One failed check, or the header of a shared-check call under which later
@@ -48,12 +56,26 @@ public:
 
   // Records a failed check; headers of enclosing contexts that have none yet
   // are written first. Streamed text then goes onto the new record.
-  TestResult& addFailure(const char* file, unsigned int line,
-                         const char* expr = nullptr);
+  JSONTEST_COLD TestResult& addFailure(const char* file, unsigned int line,
+                                       const char* expr = nullptr);
 
   // Unlinks the innermost context; text streamed afterwards goes onto its
-  // header, if it has one.
-  TestResult& popPredicateContext();
+  // header, if it has one. Defined here: every CHECK_PRED calls it.
+  TestResult& popPredicateContext() {
+    PredicateContext* lastNode = &rootPredicateNode_;
+    PredicateContext* innermost = lastNode->next_;
+    if (innermost == nullptr)
+      return *this;
+    while (innermost->next_ != nullptr) {
+      lastNode = innermost;
+      innermost = innermost->next_;
+    }
+    if (innermost->failure_ != nullptr)
+      messageTarget_ = innermost->failure_;
+    predicateStackTail_ = lastNode;
+    lastNode->next_ = nullptr;
+    return *this;
+  }
 
   bool failed() const;
 
@@ -132,11 +154,13 @@ private:
   Factories tests_;
 };
 
-// Records a failed equality check with both values as they compared.
+// Records a failed equality check with both values as they compared. The
+// values are copied only here, on the failure path, so that a passing check
+// never needs the address of its operands.
 template <typename U>
-TestResult& reportNotEqual(TestResult& result, const U& expected,
-                           const U& actual, const char* file,
-                           unsigned int line, const char* expr) {
+JSONTEST_COLD TestResult& reportNotEqual(TestResult& result, U expected,
+                                         U actual, const char* file,
+                                         unsigned int line, const char* expr) {
   result.addFailure(file, line, expr);
   result << "Expected: " << expected << "\n";
   result << "Actual  : " << actual;
@@ -170,10 +194,12 @@ std::string ToJsonString(const char* toConvert);
 inline const std::string& ToJsonString(const std::string& in) { return in; }
 
 // Records a failed string comparison with both strings in quotes.
-TestResult& reportStringsDiffer(TestResult& result,
-                                const std::string& expected,
-                                const std::string& actual, const char* file,
-                                unsigned int line, const char* expr);
+JSONTEST_COLD TestResult& reportStringsDiffer(TestResult& result,
+                                              const std::string& expected,
+                                              const std::string& actual,
+                                              const char* file,
+                                              unsigned int line,
+                                              const char* expr);
 
 // Byte for byte, zero bytes included.
 inline TestResult& checkStringEqual(TestResult& result,
