@@ -62,14 +62,14 @@ public:
   // Unlinks the innermost context; text streamed afterwards goes onto its
   // header, if it has one. Defined here: every CHECK_PRED calls it.
   TestResult& popPredicateContext() {
+    PredicateContext* innermost = predicateStackTail_;
+    if (innermost == &rootPredicateNode_)
+      return *this; // nothing linked
+    // The chain is singly linked: walk from the root to the innermost
+    // context's predecessor.
     PredicateContext* lastNode = &rootPredicateNode_;
-    PredicateContext* innermost = lastNode->next_;
-    if (innermost == nullptr)
-      return *this;
-    while (innermost->next_ != nullptr) {
-      lastNode = innermost;
-      innermost = innermost->next_;
-    }
+    while (lastNode->next_ != innermost)
+      lastNode = lastNode->next_;
     if (innermost->failure_ != nullptr)
       messageTarget_ = innermost->failure_;
     predicateStackTail_ = lastNode;

@@ -162,13 +162,16 @@ int main(int argc, char** argv) {
               "harness/bare");
   for (const Row& row : kRows) {
     const std::string form = row.form;
-    const double harness = reporter.nanoseconds_[form + "/harness"];
-    const double gtest = reporter.nanoseconds_[form + "/gtest"];
-    const double bare = reporter.nanoseconds_[form + "/bare"];
+    const auto& times = reporter.nanoseconds_;
+    if (times.count(form + "/harness") == 0 ||
+        times.count(form + "/gtest") == 0 || times.count(form + "/bare") == 0)
+      continue; // left out by --benchmark_filter
+    const double harness = times.at(form + "/harness");
+    const double gtest = times.at(form + "/gtest");
+    const double bare = times.at(form + "/bare");
     std::printf("%-25s %-13s %8.2fns %8.2fns %8.2fns %14.2f %13.2f\n",
                 row.form, row.gtestForm, harness, gtest, bare,
-                gtest > 0 ? harness / gtest : 0.0,
-                bare > 0 ? harness / bare : 0.0);
+                harness / gtest, harness / bare);
   }
   benchmark::Shutdown();
   return 0;
