@@ -1,0 +1,52 @@
+// The run's results as one JSON document (--json FILE), written without the
+// library under examination, so a faulty jsoncpp cannot spoil it.
+//
+// Format (read back by --baseline and --merge):
+//   {
+//     "format": "jsoncpp-conformance-results", "version": 1,
+//     "library": "1.9.5",
+//     "profiles": ["rfc8259", "strict", "default", "legacy"],
+//     "settings": {"stackLimit": "100000"},      // VALUE texts as given
+//     "locale": "C",
+//     "documents": [                             // in run order
+//       {
+//         "file": "n_number_leading_zero.json",  // escaped bytes
+//         "expected": "reject",                  // accept, reject, either
+//         "size": 3,
+//         "head": "012",                         // escaped bytes, <= 200 raw
+//         "outcomes": {                          // in profile order
+//           "rfc8259": {"outcome": "accepted", "detail": ""}, ...
+//         },
+//         "roundtrip": {"outcome": "same", "styled": "...",   // escaped
+//                       "compact": "...", "detail": ""},      // if run
+//         "reference": {"outcome": "rejected", "detail": "..."}, // if run
+//         "values": {"outcome": "differ", "path": "/a/3",
+//                    "library": "...", "reference": "..."},   // if run
+//         "text": {"outcome": "changed", "written": "..."},    // if run
+//         "deviates": true,
+//         "reasons": ["..."]
+//       }
+//     ],
+//     "summary": {"documents": 212, "deviations": 8, "text_changed": 0}
+//   }
+// Fields marked "escaped bytes" hold the report's escaped form of raw bytes
+// (see escape.h), which is plain ASCII and loses nothing; other strings are
+// UTF-8, with any invalid byte replaced by U+FFFD.
+#ifndef CONFORMANCE_JSON_REPORT_H_INCLUDED
+#define CONFORMANCE_JSON_REPORT_H_INCLUDED
+
+#include "results.h"
+
+#include <string>
+
+namespace conformance {
+
+// The whole JSON document for the results.
+std::string formatJsonReport(const RunResults& results);
+
+// A JSON string literal, quotes included, for UTF-8 text.
+std::string jsonString(const std::string& text);
+
+} // namespace conformance
+
+#endif // CONFORMANCE_JSON_REPORT_H_INCLUDED
