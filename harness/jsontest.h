@@ -237,22 +237,24 @@ inline TestResult& checkStringEqual(TestResult& result,
   return result;
 }
 
+// Ends a failure record and its streamed text as a void expression, the
+// other branch of CHECK_TRUE's condition. Its & binds after the <<s.
+struct Voidify {
+  void operator&(const TestResult&) const {}
+};
+
 } // namespace JsonTest
 
 // Check forms. They write into result_ of the case or fixture that uses them
 // and record their source location and the text of their operands.
 
 // Text streamed after the form lands on the new record; when the condition
-// holds, the streamed operands are not evaluated. The switch makes the form a
-// statement of its own, so that an else written after it in an unbraced if
-// binds to that if, without an ambiguous-else warning.
+// holds, the streamed operands are not evaluated. The form is one
+// conditional expression rather than an if statement, so that an unbraced
+// if/else around it reads as written and draws no ambiguous-else warning.
 #define CHECK_TRUE(expr)                                                       \
-  switch (0)                                                                   \
-  case 0:                                                                      \
-  default:                                                                     \
-    if (expr) {                                                                \
-    } else                                                                     \
-      result_->addFailure(__FILE__, __LINE__, #expr)
+  (expr) ? (void)0                                                             \
+         : JsonTest::Voidify() & result_->addFailure(__FILE__, __LINE__, #expr)
 
 // Runs a call (usually a shared check) so that failures inside it are
 // reported nested under the call's text. The context is unlinked also when
