@@ -4,8 +4,8 @@
 # prefix, its programs are built and installed, and the installed programs
 # must resolve libjsoncpp inside the copy, not in the system's directories.
 # CMake keeps only directories outside the project's source and build trees
-# in the installed run path, so the work happens in a fresh directory under
-# TMPDIR (or /tmp), removed when the test passes.
+# in the installed run path, so the work happens in a fresh temporary
+# directory (mktemp, under TMPDIR if set), removed when the test passes.
 #
 #   cmake -DSOURCE_DIR=... -DGENERATOR=... -DCXX_COMPILER=...
 #         -DJSONCPP_LIBRARY=... -DJSONCPP_INCLUDE_DIRS=...
@@ -33,14 +33,15 @@ function(starts_with text start out_var)
   endif()
 endfunction()
 
-set(temp_root "/tmp")
-if(NOT "$ENV{TMPDIR}" STREQUAL "")
-  set(temp_root "$ENV{TMPDIR}")
+execute_process(
+  COMMAND mktemp -d -t jsoncpp-install-rpath.XXXXXX
+  OUTPUT_VARIABLE WORK_DIR
+  OUTPUT_STRIP_TRAILING_WHITESPACE
+  RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "mktemp failed: ${status}")
 endif()
-string(RANDOM LENGTH 8 suffix)
-set(WORK_DIR "${temp_root}/jsoncpp-install-rpath-${suffix}")
 message(STATUS "Working in ${WORK_DIR}")
-file(MAKE_DIRECTORY "${WORK_DIR}")
 set(prefix "${WORK_DIR}/jsoncpp")
 
 # The package's own prefix: the directory that holds its library, headers
