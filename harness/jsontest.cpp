@@ -20,6 +20,26 @@ TestResult::TestResult()
   rootPredicateNode_.next_ = nullptr;
 }
 
+TestResult::TestResult(const TestResult& other) : TestResult() {
+  *this = other;
+}
+
+TestResult& TestResult::operator=(const TestResult& other) {
+  if (this == &other)
+    return *this;
+  predicateId_ = other.predicateId_;
+  predicateStackTail_ = &rootPredicateNode_;
+  rootPredicateNode_.next_ = nullptr;
+  failures_ = other.failures_;
+  name_ = other.name_;
+  lastUsedPredicateId_ = other.lastUsedPredicateId_;
+  messageTarget_ = nullptr;
+  for (Failures::size_type index = 0; index < other.failures_.size(); ++index)
+    if (&other.failures_[index] == other.messageTarget_)
+      messageTarget_ = &failures_[index];
+  return *this;
+}
+
 void TestResult::setTestName(const std::string& name) { name_ = name; }
 
 TestResult& TestResult::addFailure(const char* file, unsigned int line,
@@ -69,10 +89,14 @@ TestResult& TestResult::operator<<(bool value) {
 }
 
 TestResult& TestResult::operator<<(Json::Int64 value) {
+  if (messageTarget_ == nullptr)
+    return *this;
   return addToLastFailure(Json::valueToString(value));
 }
 
 TestResult& TestResult::operator<<(Json::UInt64 value) {
+  if (messageTarget_ == nullptr)
+    return *this;
   return addToLastFailure(Json::valueToString(value));
 }
 
@@ -118,6 +142,19 @@ TestCase::~TestCase() = default;
 void TestCase::run(TestResult& result) {
   result_ = &result;
   runTestCase();
+}
+
+// ConstructorFailureCase
+
+ConstructorFailureCase::ConstructorFailureCase(const char* testName,
+                                               const char* what)
+    : testName_(testName), what_(what) {}
+
+const char* ConstructorFailureCase::testName() const { return testName_; }
+
+void ConstructorFailureCase::runTestCase() {
+  result_->addFailure(__FILE__, __LINE__, "Unexpected exception caught:")
+      << what_;
 }
 
 // Runner

@@ -6,6 +6,7 @@
 #include <json/json.h>
 
 #include <deque>
+#include <exception>
 #include <iomanip>
 #include <sstream>
 #include <string>
@@ -47,6 +48,11 @@ struct PredicateContext {
 class TestResult {
 public:
   TestResult();
+  // A copy has the same name and records, and its message target is its own
+  // record at the same place. The contexts of running CHECK_PRED calls stay
+  // with the original, so the copy starts with none linked.
+  TestResult(const TestResult& other);
+  TestResult& operator=(const TestResult& other);
 
   // Written directly by CHECK_PRED when it links a context.
   PredicateContext::Id predicateId_;
@@ -81,8 +87,11 @@ public:
 
   void printFailure(bool printTestName) const;
 
-  // Appends the value's text to the current message target.
+  // Appends the value's text to the current message target. With no target
+  // the text would be dropped, so it is not even formatted.
   template <typename T> TestResult& operator<<(const T& value) {
+    if (messageTarget_ == nullptr)
+      return *this;
     std::ostringstream oss;
     oss << std::setprecision(16) << value;
     return addToLastFailure(oss.str());
@@ -125,6 +134,22 @@ private:
 
 // Makes a new case object, owned by the caller.
 using TestCaseFactory = TestCase* (*)();
+
+// Stands in for a case whose constructor threw a standard exception: it has
+// the case's name, and running it records the exception's text, so that
+// listing and running the other cases go on.
+class ConstructorFailureCase : public TestCase {
+public:
+  ConstructorFailureCase(const char* testName, const char* what);
+
+  const char* testName() const override;
+
+private:
+  void runTestCase() override;
+
+  const char* testName_; // static text
+  std::string what_;
+};
 
 class Runner {
 public:
@@ -212,17 +237,24 @@ inline TestResult& checkStringEqual(TestResult& result,
   return result;
 }
 
+// Ends a failure record and its streamed text as a void expression, the
+// other branch of CHECK_TRUE's condition. Its & binds after the <<s.
+struct Voidify {
+  void operator&(const TestResult&) const {}
+};
+
 } // namespace JsonTest
 
 // Check forms. They write into result_ of the case or fixture that uses them
 // and record their source location and the text of their operands.
 
 // Text streamed after the form lands on the new record; when the condition
-// holds, the streamed operands are not evaluated.
+// holds, the streamed operands are not evaluated. The form is one
+// conditional expression rather than an if statement, so that an unbraced
+// if/else around it reads as written and draws no ambiguous-else warning.
 #define CHECK_TRUE(expr)                                                       \
-  if (expr) {                                                                  \
-  } else                                                                       \
-    result_->addFailure(__FILE__, __LINE__, #expr)
+  (expr) ? (void)0                                                             \
+         : JsonTest::Voidify() & result_->addFailure(__FILE__, __LINE__, #expr)
 
 // Runs a call (usually a shared check) so that failures inside it are
 // reported nested under the call's text. The context is unlinked also when
@@ -268,12 +300,19 @@ inline TestResult& checkStringEqual(TestResult& result,
   } while (false)
 
 // Declares the case class Test<FixtureType><name> on a fixture; the block
-// that follows the form is the case body.
+// that follows the form is the case body. When the constructor throws a
+// standard exception, the factory returns a stand-in that reports it under
+// the case's name; other exceptions travel on.
 #define CASE_FIXTURE(FixtureType, name)                                        \
   class Test##FixtureType##name : public FixtureType {                         \
   public:                                                                      \
     static JsonTest::TestCase* factory() {                                     \
-      return new Test##FixtureType##name();                                   \
+      try {                                                                    \
+        return new Test##FixtureType##name();                                  \
+      } catch (const std::exception& e) {                                      \
+        return new JsonTest::ConstructorFailureCase(#FixtureType "/" #name,    \
+                                                    e.what());                 \
+      }                                                                        \
     }                                                                          \
     ~Test##FixtureType##name() override = default;                             \
     const char* testName() const override { return #FixtureType "/" #name; }   \

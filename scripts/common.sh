@@ -1,9 +1,12 @@
-# Shared by run_suite.sh and run_tests.sh: installs what is missing and
-# builds the project in build/ (or $BUILD_DIR).
+# Shared by the scripts: installs the Debian packages that are missing and
+# configures a build directory.
 set -euo pipefail
 
 project_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build_dir=${BUILD_DIR:-$project_dir/build}
+jobs=$(nproc 2>/dev/null || echo 2)
+
+# What every build needs; make is only a Recommends of cmake.
+base_packages=(cmake make g++ libjsoncpp-dev libsimdjson-dev)
 
 # Installs the given Debian packages that are not installed yet.
 install_missing() {
@@ -25,12 +28,15 @@ install_missing() {
     sudo=(sudo)
   fi
   echo "Installing ${missing[*]}"
-  "${sudo[@]}" apt-get update -q
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q "${missing[@]}"
+  # sudo resets the environment, so the variable goes through env.
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y -q "${missing[@]}"
 }
 
-# Configures (once) and builds; extra arguments go to the configure step.
-build_project() {
+# configure BUILD_DIR [CMAKE_ARGUMENT...]
+configure() {
+  local build_dir=$1
+  shift
   cmake -S "$project_dir" -B "$build_dir" "$@"
-  cmake --build "$build_dir" --parallel "$(nproc 2>/dev/null || echo 2)"
 }

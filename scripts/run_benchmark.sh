@@ -1,10 +1,44 @@
 #!/usr/bin/env bash
-# Measures one passing check of each form against GoogleTest's assertions and
-# the bare comparison, in an optimised build of its own (build-benchmark/).
+# Runs the project's benchmarks, one section after another, in an optimised
+# build of their own (build-benchmark/, or $BUILD_DIR). Each section prints
+# its figures as ratios of times measured side by side in the same run.
+#
+#   scripts/run_benchmark.sh [--smoke] [SECTION...]
+#
+# --smoke runs each section for a few milliseconds only, to show that it
+# builds and runs; its figures mean nothing. With no SECTION, all run.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 build_dir=${BUILD_DIR:-$project_dir/build-benchmark}
 
-install_missing cmake g++ libjsoncpp-dev libgtest-dev libbenchmark-dev
-cmake -S "$project_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build_dir" --target check_benchmark --parallel "$(nproc 2>/dev/null || echo 2)"
-"$build_dir/tests/check_benchmark" "$@"
+smoke=()
+if [ "${1:-}" = "--smoke" ]; then
+  smoke=(--smoke)
+  shift
+fi
+
+# The sections, in the order they run; section NAME is the function
+# section_NAME below.
+sections=(check)
+
+# Cost of one passing check of each form against GoogleTest's assertions and
+# the bare comparison.
+section_check() {
+  cmake --build "$build_dir" --target check_benchmark --parallel "$jobs"
+  "$build_dir/tests/check_benchmark" "${smoke[@]}"
+}
+
+selected=("$@")
+[ ${#selected[@]} -eq 0 ] && selected=("${sections[@]}")
+for section in "${selected[@]}"; do
+  if ! declare -F "section_$section" >/dev/null; then
+    echo "Unknown section '$section'; sections: ${sections[*]}" >&2
+    exit 2
+  fi
+done
+
+install_missing "${base_packages[@]}" libgtest-dev libbenchmark-dev
+configure "$build_dir" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON
+for section in "${selected[@]}"; do
+  echo "== Benchmark section: $section"
+  "section_$section"
+done

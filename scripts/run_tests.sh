@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Builds everything, including the project's own tests, and runs the tests.
+# Builds everything with the project's own tests, in build/ (or $BUILD_DIR),
+# and runs the tests. Arguments go to the configure step.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+build_dir=${BUILD_DIR:-$project_dir/build}
 
-install_missing cmake g++ libjsoncpp-dev libgtest-dev
-build_project -DJSONTEST_BUILD_TESTS=ON
-ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc 2>/dev/null || echo 2)"
+install_missing "${base_packages[@]}" libgtest-dev
+configure "$build_dir" -DBUILD_TESTING=ON "$@"
+cmake --build "$build_dir" --parallel "$jobs"
+ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs"

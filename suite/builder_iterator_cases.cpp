@@ -100,7 +100,8 @@ CASE_FIXTURE(IteratorTest, const) {
   CHECK_STRING_EQUAL(expected, out.str());
 }
 
-// Nothing to check: the case only has to run and pass.
+// A smoke case without checks: its body is empty, so it passes whenever the
+// suite runs.
 CASE_FIXTURE(RValueTest, moveConstruction) {}
 
 void registerBuilderIteratorCases(JsonTest::Runner& runner) {

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-// Settings take effect only for readers made after the change, so every
-// change is followed by a fresh reader. Each reader is owned by a unique_ptr
-// so that it is released also when a parse throws.
+// Every reader is made after the settings change it is meant to see. Each
+// reader is owned by a unique_ptr so that it is released also when a parse
+// throws.
 
 CASE_FIXTURE(CharReaderTest, parseWithNoErrors) {
   Json::CharReaderBuilder b;
@@ -403,7 +403,8 @@ CASE_FIXTURE(CharReaderAllowSpecialFloatsTest, issue209) {
     CHECK_EQUAL(-std::numeric_limits<double>::infinity(), root.get("c", 0.0));
   }
 
-  // Near misses of the special words must still be rejected.
+  // Each document is accepted or rejected as its row says: the special
+  // words are accepted, near misses of them rejected.
   struct TestData {
     int line;
     bool ok;

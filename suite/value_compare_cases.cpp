@@ -81,7 +81,8 @@ CASE_FIXTURE(ValueTest, compareObject) {
   CHECK_PRED(checkIsEqual(l2aObject, Json::Value(l2aObject)));
 }
 
-// Across kinds the kind decides before the content, so 1, 1u and 1.0 differ.
+// Across kinds the kind decides before the content: null, int, uint, real,
+// string, bool, array, object, in that order, so 1, 1u and 1.0 differ.
 CASE_FIXTURE(ValueTest, compareType) {
   CHECK_PRED(checkIsLess(Json::Value(), Json::Value(1)));
   CHECK_PRED(checkIsLess(Json::Value(1), Json::Value(1u)));
@@ -113,7 +114,8 @@ CASE_FIXTURE(ValueTest, offsetAccessors) {
   CHECK_TRUE(y.getOffsetLimit() == 0);
 }
 
-// Every row runs on the same four values; a refusal leaves them unchanged.
+// Each operation must throw on a value of the wrong kind. All rows use the
+// same four values; none checks what a refused operation left in them.
 CASE_FIXTURE(ValueTest, typeChecksThrowExceptions) {
   Json::Value intVal(1);
   Json::Value strVal("Test");

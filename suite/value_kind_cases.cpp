@@ -127,8 +127,9 @@ CASE_FIXTURE(ValueTest, arrays) {
   CHECK_EQUAL(false, array1_.removeIndex(2, &got)); // gone now
 }
 
-// Growing an array, element by element, inside a member that started as a
-// copy of the shared null value must not disturb the shared value or throw.
+// A smoke case without checks: it grows an array, element by element, inside
+// a member that started as a copy of the shared null value, and fails only
+// if that throws a standard exception.
 CASE_FIXTURE(ValueTest, arrayIssue252) {
   int count = 5;
   Json::Value root;
@@ -200,7 +201,8 @@ CASE_FIXTURE(ValueTest, bools) {
   CHECK_PRED(checkIs(false_, checks));
   CHECK_PRED(checkIs(true_, checks));
 
-  // Only false converts to null; both convert to every scalar kind.
+  // Only false converts to null; true converts to every scalar kind and to
+  // no container.
   CHECK_TRUE(false_.isConvertibleTo(Json::nullValue));
   CHECK_TRUE(!true_.isConvertibleTo(Json::nullValue));
   CHECK_TRUE(true_.isConvertibleTo(Json::intValue));

@@ -858,7 +858,7 @@ CASE_FIXTURE(ValueTest, nonIntegers) {
       "3.402823466385289e+38",
       normalizeFloatingPointStr(JsonTest::ToJsonString(val.asString())));
 
-  // Far beyond any float: only the double holds it.
+  // Far beyond any float: only the double and the text are checked.
   val = Json::Value(1.2345678e300);
   CHECK_EQUAL(double(1.2345678e300), val.asDouble());
   CHECK_STRING_EQUAL(

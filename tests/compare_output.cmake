@@ -1,7 +1,9 @@
 # Runs PROGRAM with ARGS and compares its standard output with the file
-# GOLDEN. With NORMALISE set, source locations "path(line): " are replaced by
-# "FILE(LINE): " first, since those are not part of what is checked. The exit
-# status must be EXPECTED_STATUS (default 0).
+# GOLDEN. With NORMALISE set, the line numbers of source locations
+# "path(line): " are replaced by "LINE" first: they change with every edit of
+# a case file, while the path is part of what is checked. The exit status
+# must be EXPECTED_STATUS (default 0). With the environment variable
+# UPDATE_GOLDEN set, a differing GOLDEN is rewritten instead, for review.
 #
 #   cmake -DPROGRAM=... -DGOLDEN=... [-DARGS=a;b] [-DNORMALISE=ON]
 #         [-DEXPECTED_STATUS=0] [-DACTUAL_OUT=file] -P compare_output.cmake
@@ -15,11 +17,9 @@ execute_process(
   RESULT_VARIABLE status)
 
 if(NORMALISE)
-  string(REGEX REPLACE "[^ \n]+\\([0-9]+\\): " "FILE(LINE): " actual
+  string(REGEX REPLACE "([^ \n]+)\\([0-9]+\\): " "\\1(LINE): " actual
                        "${actual}")
 endif()
-
-file(READ "${GOLDEN}" expected)
 
 if(DEFINED ACTUAL_OUT)
   file(WRITE "${ACTUAL_OUT}" "${actual}")
@@ -27,6 +27,16 @@ endif()
 
 if(NOT "${status}" STREQUAL "${EXPECTED_STATUS}")
   message(FATAL_ERROR "${PROGRAM} exited with ${status}, expected ${EXPECTED_STATUS}")
+endif()
+
+set(expected "")
+if(EXISTS "${GOLDEN}")
+  file(READ "${GOLDEN}" expected)
+endif()
+if(NOT actual STREQUAL expected AND NOT "$ENV{UPDATE_GOLDEN}" STREQUAL "")
+  file(WRITE "${GOLDEN}" "${actual}")
+  message(STATUS "Updated ${GOLDEN}")
+  set(expected "${actual}")
 endif()
 if(NOT actual STREQUAL expected)
   if(DEFINED ACTUAL_OUT)

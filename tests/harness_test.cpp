@@ -4,9 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "capture.h"
 
@@ -106,6 +114,57 @@ TEST(ReportTest, StreamedTextGoesToTheMessageTarget) {
             "FILE(LINE): false\n"
             "  a1b\n",
             report(result, false));
+}
+
+// Counts how often it is formatted.
+struct Counted {
+  int* formatted_;
+};
+std::ostream& operator<<(std::ostream& out, const Counted& counted) {
+  ++*counted.formatted_;
+  return out << "<counted>";
+}
+
+TEST(ReportTest, TextWithNoRecordToGoToIsNotFormatted) {
+  JsonTest::TestResult result;
+  JsonTest::TestResult* result_ = &result;
+  int formatted = 0;
+  CHECK_EQUAL(1, 1) << Counted{&formatted} << 2.5 << Json::Int64(3) << true;
+  CHECK_STRING_EQUAL("a", "a") << Counted{&formatted};
+  EXPECT_EQ(0, formatted);
+
+  CHECK_TRUE(false);
+  CHECK_EQUAL(1, 1) << Counted{&formatted} << Json::UInt64(4);
+  EXPECT_EQ(1, formatted);
+  EXPECT_EQ("FILE(LINE): false\n"
+            "  <counted>4\n",
+            report(result, false));
+}
+
+TEST(ReportTest, CopiesOwnTheirRecordsAndMessageTarget) {
+  auto original = std::make_unique<JsonTest::TestResult>();
+  original->setTestName("Copy/case");
+  original->addFailure(__FILE__, 1, "first") << "a";
+  JsonTest::TestResult copy(*original);
+  JsonTest::TestResult assigned;
+  assigned = *original;
+  *original << "<original only>";
+  original.reset(); // nothing of the copies may point into it
+
+  copy << "<copy>";
+  assigned << "<assigned>";
+  JsonTest::TestResult* result_ = &copy;
+  auto failsOnce = [&] { CHECK_TRUE(false); };
+  CHECK_PRED(failsOnce());
+  EXPECT_EQ("* Detail of Copy/case test failure:\n"
+            "FILE(LINE): first\n"
+            "  a<copy>\n"
+            "FILE(LINE): failsOnce()\n"
+            "  FILE(LINE): false\n",
+            report(copy));
+  EXPECT_EQ("FILE(LINE): first\n"
+            "  a<assigned>\n",
+            report(assigned, false));
 }
 
 TEST(ReportTest, MessageLayout) {
@@ -209,6 +268,29 @@ TEST(CheckTest, StringEqualityAndEmbeddedZeros) {
             report(result, false));
 }
 
+// The test binary is built with -Werror=dangling-else: an unbraced if around
+// a CHECK_TRUE must not need braces to read as written.
+TEST(CheckTest, CheckTrueInUnbracedIfElse) {
+  JsonTest::TestResult result;
+  JsonTest::TestResult* result_ = &result;
+  for (bool first : {true, false}) {
+    if (first)
+      CHECK_TRUE(1 == 2) << "then";
+    else
+      CHECK_TRUE(3 == 4) << "else";
+  }
+  const bool always = !result.failed() || true;
+  if (always)
+    CHECK_TRUE(5 == 6) << "no else";
+  EXPECT_EQ("FILE(LINE): 1 == 2\n"
+            "  then\n"
+            "FILE(LINE): 3 == 4\n"
+            "  else\n"
+            "FILE(LINE): 5 == 6\n"
+            "  no else\n",
+            report(result, false));
+}
+
 TEST(CheckTest, ThrowsAcceptsAnyException) {
   JsonTest::TestResult result;
   JsonTest::TestResult* result_ = &result;
@@ -260,6 +342,36 @@ CASE_FIXTURE(HarnessFixture, predicateThrows) {
   ++bodiesRun;
   CHECK_PRED(failThenThrow());
 }
+
+// Records a failure when it is destroyed after a run.
+struct RecordsWhenDestroyed : JsonTest::TestCase {
+  ~RecordsWhenDestroyed() override {
+    if (result_ != nullptr)
+      CHECK_TRUE(!"recorded by the destructor");
+  }
+};
+
+CASE_FIXTURE(RecordsWhenDestroyed, passingBody) { CHECK_TRUE(true); }
+
+struct ThrowsWhenBuilt : JsonTest::TestCase {
+  ThrowsWhenBuilt() { throw std::length_error("no room for the fixture"); }
+};
+
+CASE_FIXTURE(ThrowsWhenBuilt, neverRuns) { CHECK_TRUE(false); }
+
+struct ThrowsOtherWhenBuilt : JsonTest::TestCase {
+  ThrowsOtherWhenBuilt() { throw 7; }
+};
+
+CASE_FIXTURE(ThrowsOtherWhenBuilt, neverRuns) {}
+
+struct AbortsWhenBuilt : JsonTest::TestCase {
+  AbortsWhenBuilt() { std::abort(); }
+};
+
+CASE_FIXTURE(AbortsWhenBuilt, neverRuns) {}
+
+CASE_FIXTURE(HarnessFixture, killsTheProcess) { std::raise(SIGKILL); }
 
 struct CommandRun {
   int status;
@@ -418,6 +530,103 @@ TEST(RunnerTest, EveryNameQueryAndRunBuildsAndDestroysACase) {
   EXPECT_EQ(7, HarnessFixture::destroyed);
   EXPECT_EQ(2, HarnessFixture::bodiesRun);
   EXPECT_FALSE(result.failed());
+}
+
+TEST(RunnerTest, ThrowingConstructorCostsOnlyItsCase) {
+  JsonTest::Runner runner;
+  REGISTER_CASE(runner, HarnessFixture, passes);
+  REGISTER_CASE(runner, ThrowsWhenBuilt, neverRuns);
+  REGISTER_CASE(runner, HarnessFixture, fails);
+
+  const CommandRun list = runCommandLine(runner, {"--list-tests"});
+  EXPECT_EQ(0, list.status);
+  EXPECT_EQ("HarnessFixture/passes\n"
+            "ThrowsWhenBuilt/neverRuns\n"
+            "HarnessFixture/fails\n",
+            list.out);
+
+  const CommandRun run = runCommandLine(runner, {});
+  EXPECT_EQ(1, run.status);
+  EXPECT_EQ("Testing HarnessFixture/passes: OK\n"
+            "Testing ThrowsWhenBuilt/neverRuns: FAILED\n"
+            "Testing HarnessFixture/fails: FAILED\n"
+            "* Detail of ThrowsWhenBuilt/neverRuns test failure:\n"
+            "FILE(LINE): Unexpected exception caught:\n"
+            "  no room for the fixture\n"
+            "* Detail of HarnessFixture/fails test failure:\n"
+            "FILE(LINE): 1 == 2\n"
+            "1/3 tests passed (2 failure(s))\n",
+            run.out);
+
+  // Only standard exceptions are caught, as from a case body.
+  EXPECT_THROW(delete TestThrowsOtherWhenBuiltneverRuns::factory(), int);
+}
+
+TEST(RunnerTest, RecordFromTheDestructorFailsTheCase) {
+  JsonTest::Runner runner;
+  REGISTER_CASE(runner, RecordsWhenDestroyed, passingBody);
+  const CommandRun run =
+      runCommandLine(runner, {"--test", "RecordsWhenDestroyed/passingBody"});
+  EXPECT_EQ(1, run.status);
+  EXPECT_EQ("Testing RecordsWhenDestroyed/passingBody: FAILED\n"
+            "FILE(LINE): !\"recorded by the destructor\"\n",
+            run.out);
+}
+
+// Runs all cases of the runner in a child process whose standard output is a
+// pipe, buffered as a pipe is, and returns what reached the pipe before the
+// child ended, and whether a signal ended it.
+struct ChildRun {
+  std::string out;
+  bool killedBySignal;
+};
+
+ChildRun runInChild(const JsonTest::Runner& runner) {
+  std::fflush(nullptr); // the child must not write our buffered output again
+  int fds[2];
+  if (pipe(fds) != 0)
+    return {"pipe failed", false};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const rlimit noCore = {0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    close(fds[0]);
+    dup2(fds[1], STDOUT_FILENO);
+    close(fds[1]);
+    std::setvbuf(stdout, nullptr, _IOFBF, BUFSIZ);
+    runner.runAllTest(true);
+    std::fflush(stdout);
+    _exit(0);
+  }
+  close(fds[1]);
+  ChildRun run{"", false};
+  char buffer[256];
+  ssize_t count;
+  while ((count = read(fds[0], buffer, sizeof buffer)) > 0)
+    run.out.append(buffer, static_cast<size_t>(count));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  run.killedBySignal = WIFSIGNALED(status);
+  return run;
+}
+
+TEST(RunnerTest, ProgressReachesAPipeBeforeTheProcessDies) {
+  JsonTest::Runner killedInBody;
+  REGISTER_CASE(killedInBody, HarnessFixture, passes);
+  REGISTER_CASE(killedInBody, HarnessFixture, killsTheProcess);
+  const ChildRun body = runInChild(killedInBody);
+  EXPECT_TRUE(body.killedBySignal);
+  EXPECT_EQ("Testing HarnessFixture/passes: OK\n"
+            "Testing HarnessFixture/killsTheProcess: ",
+            body.out);
+
+  JsonTest::Runner abortedInConstructor;
+  REGISTER_CASE(abortedInConstructor, HarnessFixture, passes);
+  REGISTER_CASE(abortedInConstructor, AbortsWhenBuilt, neverRuns);
+  const ChildRun constructor = runInChild(abortedInConstructor);
+  EXPECT_TRUE(constructor.killedBySignal);
+  EXPECT_EQ("Testing HarnessFixture/passes: OK\n", constructor.out);
 }
 
 } // namespace

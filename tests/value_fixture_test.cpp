@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "capture.h"
 
@@ -15,8 +16,10 @@ TEST(ValueFixtureTest, Uint64ToDoubleRoundsToNearest) {
   EXPECT_EQ(9223372036854775808.0, uint64ToDouble(Json::UInt64(1) << 63));
   // 2^64 - 1 has no double of its own; the nearest is 2^64.
   EXPECT_EQ(18446744073709551616.0, uint64ToDouble(kuint64max));
-  // Halfway between two doubles: ties go to the even mantissa.
+  // Halfway between two doubles: ties go to the even mantissa, which is
+  // below the tie in the first row and above it in the second.
   EXPECT_EQ(9007199254740992.0, uint64ToDouble(9007199254740993u));
+  EXPECT_EQ(9007199254740996.0, uint64ToDouble(9007199254740995u));
 }
 
 TEST(ValueFixtureTest, NormalizeFloatingPointStr) {
@@ -48,6 +51,108 @@ TEST(ValueFixtureTest, FreshFixtureHoldsItsSampleValues) {
   EXPECT_EQ(Json::uintValue, probe.smallUnsignedInteger_.type());
   EXPECT_EQ(2147483647u, probe.smallUnsignedInteger_.asUInt());
   EXPECT_EQ(0.00390625, probe.float_.asDouble());
+}
+
+// A value fixture whose shared checks write into a result of the test's own,
+// called directly, so their records are at level 0.
+class SharedChecks : public ValueTest {
+public:
+  explicit SharedChecks(JsonTest::TestResult& result) { result_ = &result; }
+  const char* testName() const override { return "Probe/sharedChecks"; }
+
+private:
+  void runTestCase() override {}
+};
+
+std::string records(const JsonTest::TestResult& result) {
+  return capture::normaliseLocations(
+      capture::run([&] { result.printFailure(false); }).out);
+}
+
+TEST(ValueFixtureTest, CheckIsReportsTheOneWrongFlag) {
+  struct Row {
+    bool ValueTest::IsCheck::*flag;
+    const char* predicate;
+  };
+  const Row rows[] = {
+      {&ValueTest::IsCheck::isObject_, "isObject"},
+      {&ValueTest::IsCheck::isArray_, "isArray"},
+      {&ValueTest::IsCheck::isBool_, "isBool"},
+      {&ValueTest::IsCheck::isString_, "isString"},
+      {&ValueTest::IsCheck::isNull_, "isNull"},
+      {&ValueTest::IsCheck::isInt_, "isInt"},
+      {&ValueTest::IsCheck::isInt64_, "isInt64"},
+      {&ValueTest::IsCheck::isUInt_, "isUInt"},
+      {&ValueTest::IsCheck::isUInt64_, "isUInt64"},
+      {&ValueTest::IsCheck::isIntegral_, "isIntegral"},
+      {&ValueTest::IsCheck::isDouble_, "isDouble"},
+      {&ValueTest::IsCheck::isNumeric_, "isNumeric"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.predicate);
+    JsonTest::TestResult result;
+    SharedChecks fixture(result);
+    // The right answers for null, but for the one flag of the row.
+    ValueTest::IsCheck checks;
+    checks.isNull_ = true;
+    checks.*row.flag = !(checks.*row.flag);
+    fixture.checkIs(fixture.null_, checks);
+    const std::string predicate = row.predicate;
+    const bool expected = checks.*row.flag;
+    EXPECT_EQ("FILE(LINE): check." + predicate + "_ == value." + predicate +
+                  "()\n" + "  Expected: " + (expected ? "true" : "false") +
+                  "\n" + "  Actual  : " + (expected ? "false" : "true") + "\n",
+              records(result));
+  }
+}
+
+TEST(ValueFixtureTest, MemberCountReportsSizeAndBothIterators) {
+  JsonTest::TestResult result;
+  SharedChecks fixture(result);
+  fixture.checkMemberCount(fixture.array1_, 2);
+  EXPECT_EQ("FILE(LINE): expectedCount == value.size()\n"
+            "  Expected: 2\n"
+            "  Actual  : 1\n"
+            "FILE(LINE): expectedCount == count\n"
+            "  Expected: 2\n"
+            "  Actual  : 1Json::Value::iterator\n"
+            "FILE(LINE): checkConstMemberCount(value, expectedCount)\n"
+            "  FILE(LINE): expectedCount == count\n"
+            "    Expected: 2\n"
+            "    Actual  : 1Json::Value::const_iterator\n",
+            records(result));
+}
+
+TEST(ValueFixtureTest, OrderingChecksReportEachFailedComparison) {
+  struct Row {
+    const char* call;
+    void (*check)(SharedChecks&);
+    std::vector<const char*> failed;
+  };
+  const Row rows[] = {
+      {"checkIsLess(2, 1)",
+       [](SharedChecks& fixture) { fixture.checkIsLess(2, 1); },
+       {"x < y", "y > x", "x <= y", "y >= x", "!(x >= y)", "!(y <= x)",
+        "!(x > y)", "!(y < x)", "x.compare(y) < 0", "y.compare(x) >= 0"}},
+      {"checkIsEqual(1, 2)",
+       [](SharedChecks& fixture) { fixture.checkIsEqual(1, 2); },
+       {"x == y", "y == x", "y <= x", "x >= y", "!(x < y)", "!(y > x)",
+        "x.compare(y) == 0", "y.compare(x) == 0"}},
+      {"checkIsEqual(2, 1)",
+       [](SharedChecks& fixture) { fixture.checkIsEqual(2, 1); },
+       {"x == y", "y == x", "x <= y", "y >= x", "!(y < x)", "!(x > y)",
+        "x.compare(y) == 0", "y.compare(x) == 0"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.call);
+    JsonTest::TestResult result;
+    SharedChecks fixture(result);
+    row.check(fixture);
+    std::string expected;
+    for (const char* check : row.failed)
+      expected += std::string("FILE(LINE): ") + check + "\n";
+    EXPECT_EQ(expected, records(result));
+  }
 }
 
 CASE_FIXTURE(ValueTest, orderedPairAgainstItself) {

@@ -106,23 +106,29 @@ const Row kRows[] = {
     {"CHECK_PRED empty call", "SCOPED_TRACE"},
 };
 
-// Five short repetitions each; the table uses their medians.
-void registerRow(const Row& row, void (*harness)(benchmark::State&),
+// How long each benchmark runs: five repetitions of 0.1 s, whose median the
+// table uses; a smoke run only shows that everything runs.
+struct Timing {
+  double minTime;
+  int repetitions;
+};
+const Timing kMeasure = {0.1, 5};
+const Timing kSmoke = {0.0001, 2};
+
+void registerRow(const Row& row, const Timing& timing,
+                 void (*harness)(benchmark::State&),
                  void (*gtest)(benchmark::State&),
                  void (*bare)(benchmark::State&)) {
   const std::string form = row.form;
-  benchmark::RegisterBenchmark((form + "/harness").c_str(), harness)
-      ->MinTime(0.1)
-      ->Repetitions(5)
-      ->ReportAggregatesOnly(true);
-  benchmark::RegisterBenchmark((form + "/gtest").c_str(), gtest)
-      ->MinTime(0.1)
-      ->Repetitions(5)
-      ->ReportAggregatesOnly(true);
-  benchmark::RegisterBenchmark((form + "/bare").c_str(), bare)
-      ->MinTime(0.1)
-      ->Repetitions(5)
-      ->ReportAggregatesOnly(true);
+  const struct {
+    const char* side;
+    void (*function)(benchmark::State&);
+  } sides[] = {{"/harness", harness}, {"/gtest", gtest}, {"/bare", bare}};
+  for (const auto& side : sides)
+    benchmark::RegisterBenchmark((form + side.side).c_str(), side.function)
+        ->MinTime(timing.minTime)
+        ->Repetitions(timing.repetitions)
+        ->ReportAggregatesOnly(true);
 }
 
 // Keeps the median time per iteration of every benchmark for the table.
@@ -143,20 +149,35 @@ public:
 
 } // namespace
 
+// Options: Google Benchmark's own, and --smoke for a run of a few
+// milliseconds whose figures mean nothing.
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  registerRow(kRows[0], harnessTrue, gtestTrue, bareTrue);
-  registerRow(kRows[1], harnessEqualInt, gtestEqualInt, bareEqualInt);
-  registerRow(kRows[2], harnessEqualString, gtestEqualString,
+  bool smoke = false;
+  for (int index = 1; index < argc; ++index) {
+    if (std::string(argv[index]) == "--smoke") {
+      smoke = true;
+    } else {
+      std::fprintf(stderr, "Unknown argument: %s\n", argv[index]);
+      return 2;
+    }
+  }
+  const Timing& timing = smoke ? kSmoke : kMeasure;
+  registerRow(kRows[0], timing, harnessTrue, gtestTrue, bareTrue);
+  registerRow(kRows[1], timing, harnessEqualInt, gtestEqualInt, bareEqualInt);
+  registerRow(kRows[2], timing, harnessEqualString, gtestEqualString,
               bareEqualString);
-  registerRow(kRows[3], harnessEqualValue, gtestEqualValue, bareEqualValue);
-  registerRow(kRows[4], harnessStringEqual, gtestStringEqual,
+  registerRow(kRows[3], timing, harnessEqualValue, gtestEqualValue,
+              bareEqualValue);
+  registerRow(kRows[4], timing, harnessStringEqual, gtestStringEqual,
               bareStringEqual);
-  registerRow(kRows[5], harnessPred, gtestPred, barePred);
+  registerRow(kRows[5], timing, harnessPred, gtestPred, barePred);
 
   TableReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
+  if (smoke)
+    std::printf("\nSmoke run: the figures below are not measurements.\n");
   std::printf("\n%-25s %-13s %10s %10s %10s %14s %13s\n", "form",
               "googletest", "harness", "googletest", "bare", "harness/gtest",
               "harness/bare");

@@ -2,10 +2,13 @@
 # that the library deviates in one known place.
 #
 # 1. suite_cli with "--test" for each of CASES must print exactly GOLDEN
-#    (source locations normalised) and exit with 1.
+#    (line numbers of source locations normalised) and exit with 1.
 # 2. suite_runner under the same shim must still run every case, end with
 #    its summary line and exit with 0, and report each of CASES with the very
 #    records of GOLDEN under the case's detail heading.
+#
+# With no CASES, GOLDEN is the whole report of suite_runner (exit status 0),
+# and "suite_cli --list-tests" must list the cases of its progress lines.
 #
 #   cmake -DPRELOAD=shim.so -DSUITE_CLI=... -DSUITE_RUNNER=... -DCASES=a;b
 #         -DGOLDEN=... [-DACTUAL_OUT=file] -P run_deviation.cmake
@@ -25,12 +28,37 @@ else()
   set(ENV{ASAN_OPTIONS} "verify_asan_link_order=0")
 endif()
 
+set(NORMALISE ON)
+
+if("${CASES}" STREQUAL "")
+  set(PROGRAM "${SUITE_RUNNER}")
+  set(EXPECTED_STATUS 0)
+  include(${CMAKE_CURRENT_LIST_DIR}/../compare_output.cmake)
+
+  file(STRINGS "${GOLDEN}" progress REGEX "^Testing .+: (OK|FAILED)$")
+  set(expected_names "")
+  foreach(line IN LISTS progress)
+    string(REGEX REPLACE "^Testing (.+): (OK|FAILED)$" "\\1\n" name "${line}")
+    string(APPEND expected_names "${name}")
+  endforeach()
+  execute_process(
+    COMMAND "${SUITE_CLI}" --list-tests
+    OUTPUT_VARIABLE names
+    RESULT_VARIABLE status)
+  if(NOT "${status}" STREQUAL "0")
+    message(FATAL_ERROR "${SUITE_CLI} --list-tests exited with ${status}")
+  endif()
+  if(NOT names STREQUAL expected_names)
+    message(FATAL_ERROR "${SUITE_CLI} --list-tests printed:\n${names}")
+  endif()
+  return()
+endif()
+
 set(PROGRAM "${SUITE_CLI}")
 set(ARGS "")
 foreach(case IN LISTS CASES)
   list(APPEND ARGS --test "${case}")
 endforeach()
-set(NORMALISE ON)
 set(EXPECTED_STATUS 1)
 include(${CMAKE_CURRENT_LIST_DIR}/../compare_output.cmake)
 
@@ -71,7 +99,8 @@ execute_process(
   COMMAND "${SUITE_RUNNER}"
   OUTPUT_VARIABLE report
   RESULT_VARIABLE status)
-string(REGEX REPLACE "[^ \n]+\\([0-9]+\\): " "FILE(LINE): " report "${report}")
+string(REGEX REPLACE "([^ \n]+)\\([0-9]+\\): " "\\1(LINE): " report
+                     "${report}")
 if(DEFINED ACTUAL_OUT)
   file(WRITE "${ACTUAL_OUT}.runner" "${report}")
 endif()
