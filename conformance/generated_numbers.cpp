@@ -96,7 +96,6 @@ Decimal exactDecimal(std::uint64_t mantissa, int binaryExponent) {
     number.push_back(static_cast<std::uint32_t>(mantissa % kLimbBase));
   if (number.empty())
     number.push_back(0);
-  int decimalShift = 0;
   for (int e = binaryExponent; e > 0; e -= 30)
     multiply(number, std::uint32_t(1) << (e < 30 ? e : 30));
   for (int e = -binaryExponent; e > 0; e -= 13) {
@@ -105,8 +104,7 @@ Decimal exactDecimal(std::uint64_t mantissa, int binaryExponent) {
       power *= 5;
     multiply(number, power);
   }
-  if (binaryExponent < 0)
-    decimalShift = binaryExponent;
+  const int decimalShift = binaryExponent < 0 ? binaryExponent : 0;
   Decimal decimal;
   decimal.digits_ = limbDigits(number);
   decimal.exponent_ = static_cast<int>(decimal.digits_.size()) - 1 + decimalShift;
