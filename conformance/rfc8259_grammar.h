@@ -1,0 +1,25 @@
+// Whether bytes are a JSON text, checked without the limits parsers have.
+#ifndef CONFORMANCE_RFC8259_GRAMMAR_H_INCLUDED
+#define CONFORMANCE_RFC8259_GRAMMAR_H_INCLUDED
+
+#include <cstddef>
+
+namespace conformance {
+
+// True when the bytes are one JSON text of RFC 8259: any value, with only
+// whitespace (space, tab, LF, CR) around it; strings of well-formed UTF-8
+// (RFC 3629: no overlong forms, no encoded surrogates, nothing past
+// U+10FFFF); and \u escapes of surrogates only as high-low pairs.
+//
+// The grammar alone allows a lone surrogate escape (section 8.2 only warns
+// about it); it is refused here because the reference parser refuses it,
+// and this check decides whether the reference refused a document for a
+// limit of its own or for a fault in the text: it must not call a document
+// with a lone surrogate "valid but too deep".
+//
+// No limit on depth, length or number size; no recursion.
+bool isJsonText(const char* bytes, std::size_t size);
+
+} // namespace conformance
+
+#endif // CONFORMANCE_RFC8259_GRAMMAR_H_INCLUDED
