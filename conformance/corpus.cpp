@@ -1,7 +1,6 @@
 #include "corpus.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,14 +24,12 @@ bool isDirectory(const std::string& path) {
   return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-// Opening proves the workers will be able to read it.
+// Whether the workers will be able to read it.
 bool checkReadable(const std::string& path, std::string& error) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
+  if (access(path.c_str(), R_OK) != 0) {
     error = "cannot read " + path + ": " + std::strerror(errno);
     return false;
   }
-  close(fd);
   return true;
 }
 
@@ -47,9 +44,15 @@ bool collectDirectory(const std::string& directory,
   while (const dirent* entry = readdir(listing)) {
     const std::string name = entry->d_name;
     if (!endsWithJson(name)) continue;
+    if (entry->d_type == DT_REG) {
+      names.push_back(name);
+      continue;
+    }
+    // Links, and file systems that do not tell the type.
     struct stat status;
     const std::string path = directory + "/" + name;
-    if (stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode))
+    if ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) &&
+        stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode))
       names.push_back(name);
   }
   closedir(listing);
@@ -60,10 +63,10 @@ bool collectDirectory(const std::string& directory,
   std::sort(names.begin(), names.end());
   std::string prefix = directory;
   if (prefix.back() != '/') prefix += '/';
-  for (const std::string& name : names) {
-    if (!checkReadable(prefix + name, error)) return false;
+  // Each file's readability is not checked here: the workers find out, and
+  // a file they cannot read ends the run.
+  for (const std::string& name : names)
     documents.push_back(makeDocumentRef(prefix + name));
-  }
   return true;
 }
 

@@ -55,6 +55,7 @@ int runConformance(const RunOptions& options) {
   for (const Profile& profile : setup.profiles_)
     results.profiles_.push_back(profile.name_);
   results.settings_ = options.settings_;
+  results.documents_.reserve(documents.size());
   for (const DocumentRef& document : documents)
     results.documents_.push_back(startResult(document, results.profiles_));
 

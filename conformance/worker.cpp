@@ -53,8 +53,9 @@ bool readFile(const std::string& path, std::string& bytes, std::string& error) {
       close(fd);
       return false;
     }
-    if (count == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(count));
+    // A regular file reads short only at its end.
+    if (static_cast<std::size_t>(count) < sizeof buffer) break;
   }
   close(fd);
   return true;
@@ -117,6 +118,10 @@ void runWorker(const WorkerSetup& setup, int jobFd, int messageFd,
   sendText(messageFd, MessageKind::Ready, 0, std::string());
 
   const std::vector<DocumentRef>& documents = *setup.documents_;
+  // Reused from document to document.
+  WorkerMessage message;
+  message.kind_ = MessageKind::Result;
+  message.result_.outcomes_.resize(setup.profiles_.size());
   std::string jobs;
   std::string bytes;
   std::string out;
@@ -139,14 +144,14 @@ void runWorker(const WorkerSetup& setup, int jobFd, int messageFd,
                  "cannot read " + document.path_ + ": " + error);
         _exit(1);
       }
-      WorkerMessage message;
-      message.kind_ = MessageKind::Result;
       message.document_ = job.document_;
-      message.result_.outcomes_.resize(setup.profiles_.size());
-      message.result_.size_ = bytes.size();
-      message.result_.head_ = bytes.substr(0, kHeadSize);
-      if (!runner->runDocument(job.document_, bytes, job.skippedSteps_,
-                               message.result_, &progress))
+      DocumentResult& result = message.result_;
+      result.size_ = bytes.size();
+      result.head_.assign(bytes, 0, kHeadSize);
+      for (ProfileOutcome& outcome : result.outcomes_) outcome = ProfileOutcome();
+      result.roundTrip_ = RoundTrip();
+      if (!runner->runDocument(job.document_, bytes, job.skippedSteps_, result,
+                               &progress))
         _exit(kMemoryLimitExit);
       out.clear();
       appendMessage(message, out);

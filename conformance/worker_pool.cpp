@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,14 +19,23 @@ namespace conformance {
 namespace {
 
 // Jobs a worker has pending at most: enough that it never waits for the
-// parent, few enough that the job pipe never fills.
-constexpr std::size_t kWindow = 16;
+// parent between the parent's rounds, few enough that they fit in the job
+// pipe in one atomic write.
+constexpr std::size_t kWindow = 256;
+
+// The parent reads results in rounds at most this often: a worker streams
+// one message per document, and reading them in bulk spares both processes
+// a wake-up per document.
+constexpr std::int64_t kRoundNs = 1000000;
 
 // Workers that end one after another without a result or a step to blame
 // mean the run cannot go on.
 constexpr unsigned kMaxFailuresInARow = 3;
 
 constexpr int kStartTimeoutMs = 30000;
+
+// How long the parent waits at most while a busy worker shows no step.
+constexpr int kUnseenStepPollMs = 10;
 
 const char* signalName(int signal) {
   switch (signal) {
@@ -217,6 +227,7 @@ bool WorkerPool::run(std::vector<DocumentResult>& results,
   done_.assign(results.size(), 0);
   std::vector<pollfd> entries;
   std::vector<Worker*> polled;
+  std::int64_t roundStarted = 0;
   while (nextReported_ < results.size() && !failed_) {
     dispatch();
     const int timeoutMs = checkDeadlines();
@@ -229,6 +240,14 @@ bool WorkerPool::run(std::vector<DocumentResult>& results,
     }
     // Progress lines printed so far are shown before waiting.
     std::fflush(stdout);
+    const std::int64_t sinceRound = monotonicNanoseconds() - roundStarted;
+    if (sinceRound < kRoundNs) {
+      const std::int64_t pause =
+          std::min<std::int64_t>(kRoundNs - sinceRound, std::int64_t(timeoutMs) * 1000000);
+      const timespec wait = {0, static_cast<long>(pause)};
+      nanosleep(&wait, nullptr);
+    }
+    roundStarted = monotonicNanoseconds();
     if (poll(entries.data(), entries.size(), timeoutMs) < 0 && errno != EINTR) {
       fail(std::string("poll failed: ") + std::strerror(errno));
       break;
@@ -286,7 +305,12 @@ int WorkerPool::checkDeadlines() {
       continue;
     const std::uint64_t running =
         worker.progress_->running_.load(std::memory_order_acquire);
-    if (running == 0) continue;
+    if (running == 0) {
+      // Between documents: it sends a result or starts a step any moment,
+      // and a step it starts unseen must not overrun by long.
+      timeoutMs = std::min(timeoutMs, kUnseenStepPollMs);
+      continue;
+    }
     const std::int64_t started =
         worker.progress_->startedNs_.load(std::memory_order_relaxed);
     if (worker.progress_->running_.load(std::memory_order_acquire) != running) {
