@@ -50,18 +50,16 @@ int runConformance(const RunOptions& options) {
   if (!options.jsonPath_.empty() && !checkWritable(options.jsonPath_, error))
     return usageError(error);
 
+  setup.documents_ = &documents;
+  WorkerPool pool(setup, options.jobs_, options.timeoutSeconds_);
+  if (!pool.start(error)) return usageError(error);
+
   RunResults results;
   results.library_ = JSONCPP_VERSION_STRING;
   for (const Profile& profile : setup.profiles_)
     results.profiles_.push_back(profile.name_);
   results.settings_ = options.settings_;
-  results.documents_.reserve(documents.size());
-  for (const DocumentRef& document : documents)
-    results.documents_.push_back(startResult(document, results.profiles_));
 
-  setup.documents_ = &documents;
-  WorkerPool pool(setup, options.jobs_, options.timeoutSeconds_);
-  if (!pool.start(error)) return usageError(error);
   const bool ran = pool.run(
       results.documents_,
       [&](std::size_t index) {

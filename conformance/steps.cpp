@@ -6,8 +6,8 @@ namespace conformance {
 
 namespace {
 
-std::string cut(const std::string& text, std::size_t size) {
-  return text.size() <= size ? text : text.substr(0, size);
+void cut(std::string& text, std::size_t size) {
+  if (text.size() > size) text.resize(size);
 }
 
 std::size_t judgedIndex(const std::vector<Profile>& profiles) {
@@ -88,7 +88,7 @@ bool StepRunner::runDocument(std::uint32_t document, const std::string& bytes,
         Json::Value value;
         outcome.outcome_ = readers_[step.profile_]->parse(bytes, value,
                                                           outcome.detail_);
-        outcome.detail_ = cut(outcome.detail_, kDetailSize);
+        cut(outcome.detail_, kDetailSize);
         if (step.profile_ == judged_ && outcome.outcome_ == Outcome::Accepted) {
           judgedAccepted = true;
           judgedValue.swap(value);
@@ -130,11 +130,14 @@ void StepRunner::runRoundTrip(const Json::Value& value, RoundTrip& roundTrip) {
            readsBackAs(compact, value, "compact", detail);
   }
   roundTrip.outcome_ = same ? RoundTripOutcome::Same : RoundTripOutcome::Changed;
-  roundTrip.styled_ = cut(styled, kHeadSize);
-  roundTrip.compact_ = cut(compact, kHeadSize);
   roundTrip.styledSize_ = styled.size();
   roundTrip.compactSize_ = compact.size();
-  roundTrip.detail_ = cut(detail, kDetailSize);
+  cut(styled, kHeadSize);
+  cut(compact, kHeadSize);
+  cut(detail, kDetailSize);
+  roundTrip.styled_.swap(styled);
+  roundTrip.compact_.swap(compact);
+  roundTrip.detail_.swap(detail);
 }
 
 bool StepRunner::readsBackAs(const std::string& text, const Json::Value& value,

@@ -1,5 +1,7 @@
 #include "worker_pool.h"
 
+#include "document.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/mman.h>
@@ -28,11 +30,11 @@ constexpr std::size_t kWindow = 256;
 // a wake-up per document.
 constexpr std::int64_t kRoundNs = 1000000;
 
+constexpr int kMessagePipeSize = 1 << 20;
+
 // Workers that end one after another without a result or a step to blame
 // mean the run cannot go on.
 constexpr unsigned kMaxFailuresInARow = 3;
-
-constexpr int kStartTimeoutMs = 30000;
 
 // How long the parent waits at most while a busy worker shows no step.
 constexpr int kUnseenStepPollMs = 10;
@@ -80,6 +82,17 @@ bool makePipe(int ends[2]) {
   ends[0] = aboveStandardStreams(ends[0]);
   ends[1] = aboveStandardStreams(ends[1]);
   return ends[0] >= 0 && ends[1] >= 0;
+}
+
+// Room for many results, so that a worker seldom waits for the parent to
+// read (while it sets up, or prints). Where pipes cannot grow, they work as
+// they are.
+void enlargePipe(int fd) {
+#ifdef F_SETPIPE_SZ
+  fcntl(fd, F_SETPIPE_SZ, kMessagePipeSize);
+#else
+  (void)fd;
+#endif
 }
 
 void closeFd(int& fd) {
@@ -142,28 +155,7 @@ bool WorkerPool::start(std::string& error) {
     workers_[i].progress_ = new (progressBlock_ + i) WorkerProgress();
     if (!spawn(workers_[i], error)) return false;
   }
-  const std::int64_t deadline =
-      monotonicNanoseconds() + std::int64_t(kStartTimeoutMs) * 1000000;
-  for (Worker& worker : workers_) {
-    while (!worker.ready_ && !failed_ && worker.pid_ > 0) {
-      pollfd entry = {worker.messageFd_, POLLIN, 0};
-      const std::int64_t left = (deadline - monotonicNanoseconds()) / 1000000;
-      if (left <= 0) {
-        error = "a worker did not start within " +
-                std::to_string(kStartTimeoutMs / 1000) + " s";
-        return false;
-      }
-      if (poll(&entry, 1, static_cast<int>(left)) > 0) readFrom(worker);
-    }
-    if (failed_) {
-      error = error_;
-      return false;
-    }
-    if (!worker.ready_) {
-      error = "a worker ended while starting";
-      return false;
-    }
-  }
+  dispatch();
   return true;
 }
 
@@ -174,6 +166,7 @@ bool WorkerPool::spawn(Worker& worker, std::string& error) {
     error = std::string("cannot make a pipe: ") + std::strerror(errno);
     return false;
   }
+  enlargePipe(messagePipe[0]);
   worker.progress_->running_.store(0);
   worker.sent_.clear();
   worker.received_.clear();
@@ -222,13 +215,26 @@ bool WorkerPool::spawn(Worker& worker, std::string& error) {
 bool WorkerPool::run(std::vector<DocumentResult>& results,
                      const std::function<void(std::size_t)>& documentDone,
                      std::string& error) {
+  const std::size_t documents = setup_.documents_->size();
+  results.clear();
+  results.resize(documents);
   results_ = &results;
   documentDone_ = &documentDone;
-  done_.assign(results.size(), 0);
+  done_.assign(documents, 0);
+  begun_.assign(documents, 0);
+  profileNames_.clear();
+  for (const Profile& profile : setup_.profiles_)
+    profileNames_.push_back(profile.name_);
   std::vector<pollfd> entries;
   std::vector<Worker*> polled;
   std::int64_t roundStarted = 0;
   while (nextReported_ < results.size() && !failed_) {
+    for (Worker& worker : workers_) {
+      if (worker.pid_ > 0) continue;
+      std::string spawnError;
+      if (!spawn(worker, spawnError)) fail(spawnError);
+    }
+    if (failed_) break;
     dispatch();
     const int timeoutMs = checkDeadlines();
     entries.clear();
@@ -266,7 +272,7 @@ bool WorkerPool::takeJob(Job& job) {
     requeued_.pop_front();
     return true;
   }
-  if (nextDocument_ >= results_->size()) return false;
+  if (nextDocument_ >= setup_.documents_->size()) return false;
   job = Job();
   job.document_ = static_cast<std::uint32_t>(nextDocument_++);
   return true;
@@ -360,7 +366,7 @@ void WorkerPool::readFrom(Worker& worker) {
   worker.received_.erase(0, offset);
 }
 
-void WorkerPool::handleMessage(Worker& worker, const WorkerMessage& message) {
+void WorkerPool::handleMessage(Worker& worker, WorkerMessage& message) {
   switch (message.kind_) {
   case MessageKind::Ready:
     worker.ready_ = true;
@@ -375,8 +381,7 @@ void WorkerPool::handleMessage(Worker& worker, const WorkerMessage& message) {
   // Results come in the order the jobs were sent, with one outcome per
   // profile; anything else is a worker gone wrong.
   if (worker.sent_.empty() || worker.sent_.front().document_ != message.document_ ||
-      message.result_.outcomes_.size() !=
-          (*results_)[message.document_].outcomes_.size()) {
+      message.result_.outcomes_.size() != setup_.profiles_.size()) {
     kill(worker.pid_, SIGKILL);
     worker.distrusted_ = true;
     return;
@@ -386,13 +391,13 @@ void WorkerPool::handleMessage(Worker& worker, const WorkerMessage& message) {
   acceptResult(job, message);
 }
 
-void WorkerPool::acceptResult(const Job& job, const WorkerMessage& message) {
-  DocumentResult& result = (*results_)[job.document_];
-  DocumentResult received = message.result_;
+void WorkerPool::acceptResult(const Job& job, WorkerMessage& message) {
+  DocumentResult& result = resultOf(job.document_);
+  DocumentResult received = std::move(message.result_);
   received.file_ = result.file_;
   received.expected_ = result.expected_;
   for (std::size_t i = 0; i < received.outcomes_.size(); ++i)
-    received.outcomes_[i].profile_ = result.outcomes_[i].profile_;
+    received.outcomes_[i].profile_.swap(result.outcomes_[i].profile_);
   // The steps this worker skipped were recorded here when they failed.
   for (std::size_t step = 0; step < setup_.steps_.size(); ++step)
     if (job.skippedSteps_ & (std::uint32_t(1) << step))
@@ -408,11 +413,10 @@ void WorkerPool::handleEnd(Worker& worker) {
   worker.pid_ = -1;
   closeFd(worker.jobFd_);
   closeFd(worker.messageFd_);
-  if (results_ == nullptr) {
-    // Still starting: start() reports it.
-    if (!failed_ && !worker.ready_)
-      fail("a worker could not start: " +
-           describeEnd(status, setup_.memoryLimitMiB_));
+  if (!worker.ready_) {
+    // It reported why, if it could.
+    fail("a worker could not start: " +
+         describeEnd(status, setup_.memoryLimitMiB_));
     return;
   }
 
@@ -433,7 +437,7 @@ void WorkerPool::handleEnd(Worker& worker) {
                  : describeEnd(status, setup_.memoryLimitMiB_);
     for (auto job = unfinished.begin(); job != unfinished.end(); ++job) {
       if (job->document_ != document) continue;
-      DocumentResult& result = (*results_)[document];
+      DocumentResult& result = resultOf(document);
       if (step == kReadingStep) {
         // Nothing of the document is known: every step left fails.
         for (std::size_t i = 0; i < setup_.steps_.size(); ++i)
@@ -455,12 +459,18 @@ void WorkerPool::handleEnd(Worker& worker) {
          describeEnd(status, setup_.memoryLimitMiB_) + ")");
     return;
   }
-  // Jobs the worker did not finish go first to the next worker, in order.
+  // Jobs the worker did not finish go first to the next worker, in order;
+  // run() starts its replacement.
   requeued_.insert(requeued_.begin(), unfinished.begin(), unfinished.end());
-  if (nextReported_ < results_->size()) {
-    std::string error;
-    if (!spawn(worker, error)) fail(error);
+}
+
+DocumentResult& WorkerPool::resultOf(std::size_t document) {
+  DocumentResult& result = (*results_)[document];
+  if (!begun_[document]) {
+    result = startResult((*setup_.documents_)[document], profileNames_);
+    begun_[document] = 1;
   }
+  return result;
 }
 
 void WorkerPool::markDone(std::size_t document) {

@@ -29,13 +29,15 @@ public:
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 
-  // Starts the workers and waits until each is ready. False with a message
-  // when one cannot start (for example under too low a memory cap).
+  // Starts the workers and sends them their first documents. False with a
+  // message when a process or a pipe cannot be made.
   bool start(std::string& error);
 
-  // Runs every document into results (prepared with startResult), and calls
-  // documentDone(i) as soon as documents 0..i are complete, in document
-  // order. False with a message when the run cannot go on.
+  // Runs every document into results, one per document (each begun with
+  // startResult when its first outcome comes in), and calls documentDone(i)
+  // as soon as documents 0..i are complete, in document order. False with a message when the run cannot go on, for example when
+  // a worker cannot start (under too low a memory cap) or a file cannot be
+  // read; documentDone has then not been called for every document.
   bool run(std::vector<DocumentResult>& results,
            const std::function<void(std::size_t)>& documentDone,
            std::string& error);
@@ -58,9 +60,10 @@ private:
   bool takeJob(Job& job);
   int checkDeadlines();
   void readFrom(Worker& worker);
-  void handleMessage(Worker& worker, const WorkerMessage& message);
-  void acceptResult(const Job& job, const WorkerMessage& message);
+  void handleMessage(Worker& worker, WorkerMessage& message);
+  void acceptResult(const Job& job, WorkerMessage& message);
   void handleEnd(Worker& worker);
+  DocumentResult& resultOf(std::size_t document);
   void markDone(std::size_t document);
   void stopWorker(Worker& worker);
   void fail(const std::string& error);
@@ -78,6 +81,8 @@ private:
   std::size_t nextDocument_ = 0;   // first document never sent
   std::deque<Job> requeued_;       // taken back from ended workers
   std::vector<char> done_;
+  std::vector<char> begun_;        // results_ entry set up by startResult
+  std::vector<std::string> profileNames_;
   std::size_t nextReported_ = 0;
   unsigned failuresInARow_ = 0;    // workers that ended without a result
   bool failed_ = false;

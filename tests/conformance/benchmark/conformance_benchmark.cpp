@@ -1,8 +1,10 @@
-// The cost of the runner's isolation, measured side by side in one run:
-//   runner      conformance_runner DIR, its report sent to /dev/null
+// The cost of the runner's isolation, measured side by side in one run on
+// the *.json files of DIR, repeated to at least 5,000 documents:
+//   runner      conformance_runner DIR DIR ..., its report sent to /dev/null
 //   in-process  the same parses and writes in a plain loop, no isolation
 //   per-process one process per document (conformance_one_document FILE)
-// Prints the median wall time of each and the ratios.
+// Prints the median wall time of each over ROUNDS rounds (default 3), and
+// the ratios.
 //
 //   conformance_benchmark DIR RUNNER ONE_DOCUMENT [ROUNDS]
 #include "plain_check.h"
@@ -94,17 +96,25 @@ int main(int argc, char* argv[]) {
   const std::string directory = argv[1];
   const std::string runner = argv[2];
   const std::string oneDocument = argv[3];
-  const int rounds = argc > 4 ? std::max(1, std::atoi(argv[4])) : 5;
-  const std::vector<std::string> documents = documentsIn(directory);
-  if (documents.empty()) {
+  const int rounds = argc > 4 ? std::max(1, std::atoi(argv[4])) : 3;
+  const std::vector<std::string> files = documentsIn(directory);
+  if (files.empty()) {
     std::fprintf(stderr, "no .json file in %s\n", directory.c_str());
     return 2;
+  }
+  const std::size_t minimum = 5000;
+  const std::size_t repeats = (minimum + files.size() - 1) / files.size();
+  std::vector<std::string> documents;
+  std::vector<std::string> runnerArgs = {runner};
+  for (std::size_t i = 0; i < repeats; ++i) {
+    documents.insert(documents.end(), files.begin(), files.end());
+    runnerArgs.push_back(directory);
   }
 
   int sink = 0;
   int runnerStatus = 0;
   Measure measures[] = {
-      {"runner", [&] { runnerStatus = runProgram({runner, directory}); }, {}},
+      {"runner", [&] { runnerStatus = runProgram(runnerArgs); }, {}},
       {"in-process",
        [&] {
          conformance::PlainCheck check;
@@ -132,8 +142,9 @@ int main(int argc, char* argv[]) {
   const double runnerTime = median(measures[0].times_);
   const double inProcess = median(measures[1].times_);
   const double perProcess = median(measures[2].times_);
-  std::printf("%zu documents, median of %d rounds (check sum %d)\n",
-              documents.size(), rounds, sink);
+  std::printf("%zu documents (%zu files of %s, %zu times), median of %d rounds"
+              " (check sum %d)\n",
+              documents.size(), files.size(), directory.c_str(), repeats, rounds, sink);
   for (const Measure& measure : measures)
     std::printf("  %-12s %9.3f s  %8.2f us per document\n", measure.name_,
                 median(measure.times_), median(measure.times_) * 1e6 / documents.size());
