@@ -30,7 +30,8 @@ constexpr std::size_t kWindow = 256;
 // a wake-up per document.
 constexpr std::int64_t kRoundNs = 1000000;
 
-constexpr int kMessagePipeSize = 1 << 20;
+// Bytes a message pipe holds: a few hundred results.
+constexpr int kMessagePipeSize = 256 << 10;
 
 // Workers that end one after another without a result or a step to blame
 // mean the run cannot go on.

@@ -184,7 +184,9 @@ TEST(WorkerProtocolTest, JobsAndRunningStepsRoundTrip) {
 class AtomicFileTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    std::string pattern = "/tmp/atomic_file_test.XXXXXX";
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") +
+                          "/atomic_file_test.XXXXXX";
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     directory_ = pattern;
   }
