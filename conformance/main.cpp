@@ -1,5 +1,6 @@
 // conformance_runner: jsoncpp's readers and writer on a corpus of JSON
 // documents, each parse in a worker process. See --help.
+#include "escape.h"
 #include "options.h"
 #include "run.h"
 
@@ -11,7 +12,7 @@ int main(int argc, char* argv[]) {
   if (!conformance::parseOptions(argc - 1, argv + 1, options, error)) {
     std::fprintf(stderr,
                  "conformance_runner: %s\nTry 'conformance_runner --help'.\n",
-                 error.c_str());
+                 conformance::escapeBytes(error).c_str());
     return conformance::kUsageError;
   }
   if (options.help_) {

@@ -3,6 +3,7 @@
 #include "atomic_file.h"
 #include "corpus.h"
 #include "document.h"
+#include "escape.h"
 #include "json_report.h"
 #include "profiles.h"
 #include "steps.h"
@@ -19,8 +20,10 @@ namespace conformance {
 
 namespace {
 
+// Messages name paths and values from the command line or a directory: they
+// are escaped like everything else the runner prints.
 int usageError(const std::string& message) {
-  std::fprintf(stderr, "conformance_runner: %s\n", message.c_str());
+  std::fprintf(stderr, "conformance_runner: %s\n", escapeBytes(message).c_str());
   return kUsageError;
 }
 

@@ -31,9 +31,6 @@ struct Step {
 // the value that parse read, right after it; then the other profiles.
 std::vector<Step> planSteps(const std::vector<Profile>& profiles);
 
-// At most 32 steps, one bit each in Job::skippedSteps_.
-constexpr std::size_t kMaxSteps = 32;
-
 // Reports keep this many bytes of a document and of a written text.
 constexpr std::size_t kHeadSize = 200;
 // And this many of a reader's errors or an exception's text.

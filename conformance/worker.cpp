@@ -12,6 +12,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <new>
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -70,6 +71,17 @@ void setLimits(std::uint64_t memoryLimitMiB) {
     rlimit cap;
     cap.rlim_cur = cap.rlim_max = static_cast<rlim_t>(memoryLimitMiB) << 20;
     setrlimit(RLIMIT_AS, &cap);
+  }
+}
+
+// A document larger than the memory cap allows ends the worker as a step
+// over the cap would.
+bool readDocument(const std::string& path, std::string& bytes,
+                  std::string& error) {
+  try {
+    return readFile(path, bytes, error);
+  } catch (const std::bad_alloc&) {
+    _exit(kMemoryLimitExit);
   }
 }
 
@@ -138,7 +150,7 @@ void runWorker(const WorkerSetup& setup, int jobFd, int messageFd,
       if (job.document_ >= documents.size()) _exit(2);
       const DocumentRef& document = documents[job.document_];
       progress.start(job.document_, kReadingStep);
-      if (!readFile(document.path_, bytes, error)) {
+      if (!readDocument(document.path_, bytes, error)) {
         progress.stop();
         sendText(messageFd, MessageKind::ReadFailed, job.document_,
                  "cannot read " + document.path_ + ": " + error);

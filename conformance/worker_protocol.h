@@ -17,7 +17,7 @@ namespace conformance {
 
 // Run a document's steps, except those whose bit is set in skippedSteps_: the
 // parent has recorded them already (they crashed or ran out of time in an
-// earlier worker).
+// earlier worker). So a document has at most 32 steps.
 struct Job {
   std::uint32_t document_ = 0;
   std::uint32_t skippedSteps_ = 0;

@@ -308,6 +308,7 @@ const BadInputCase kBadInputCases[] = {
     {"NegativeStackLimit", {"--setting", "stackLimit=-1", "CORPUS"},
      "takes an integer"},
     {"MissingPath", {"CORPUS", "no-such-dir"}, "cannot read no-such-dir"},
+    {"MissingPathNamedEscaped", {"no-such-\x1B[2J\n"}, "cannot read no-such-\\x1B[2J\\n: "},
     {"NotAFileOrDirectory", {"/dev/null"}, "neither a file nor a directory"},
     {"DirectoryWithoutDocuments", {"EMPTY"}, "holds no .json file"},
     {"JsonTargetInMissingDirectory", {"--json", "/nonexistent-dir/out.json", "CORPUS"},
