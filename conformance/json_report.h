@@ -18,7 +18,8 @@
 //           "rfc8259": {"outcome": "accepted", "detail": ""}, ...
 //         },
 //         "roundtrip": {"outcome": "same", "styled": "...",   // escaped
-//                       "compact": "...", "detail": ""},      // if run
+//                       "compact": "...", "detail": "",       // if run
+//                       "styled_size": 5, "compact_size": 3},
 //         "reference": {"outcome": "rejected", "detail": "..."}, // if run
 //         "values": {"outcome": "differ", "path": "/a/3",
 //                    "library": "...", "reference": "..."},   // if run

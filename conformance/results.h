@@ -36,6 +36,8 @@ struct RoundTrip {
   RoundTripOutcome outcome_ = RoundTripOutcome::NotRun;
   std::string styled_;             // default builder's text, cut for reports
   std::string compact_;            // "indentation" "" text, cut for reports
+  std::uint64_t styledSize_ = 0;   // the texts' whole lengths in bytes
+  std::uint64_t compactSize_ = 0;
   std::string detail_;             // what changed, in words
 };
 

@@ -1,0 +1,31 @@
+// A document of the run: a file the workers read, and what RFC 8259 asks of
+// it according to its name.
+#ifndef CONFORMANCE_DOCUMENT_H_INCLUDED
+#define CONFORMANCE_DOCUMENT_H_INCLUDED
+
+#include "results.h"
+
+#include <string>
+#include <vector>
+
+namespace conformance {
+
+struct DocumentRef {
+  std::string path_;               // as the workers open it
+  std::string file_;               // the name, without directory
+  Expectation expected_ = Expectation::Either;
+};
+
+// "y_" accept, "n_" reject, anything else either.
+Expectation expectationFromName(const std::string& fileName);
+
+DocumentRef makeDocumentRef(const std::string& path);
+
+// A result with nothing measured yet: the document's name and expectation,
+// and one outcome per profile, named, in the run's profile order.
+DocumentResult startResult(const DocumentRef& document,
+                           const std::vector<std::string>& profileNames);
+
+} // namespace conformance
+
+#endif // CONFORMANCE_DOCUMENT_H_INCLUDED

@@ -1,0 +1,23 @@
+// conformance_runner: jsoncpp's readers and writer on a corpus of JSON
+// documents, each parse in a worker process. See --help.
+#include "escape.h"
+#include "options.h"
+#include "run.h"
+
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+  conformance::RunOptions options;
+  std::string error;
+  if (!conformance::parseOptions(argc - 1, argv + 1, options, error)) {
+    std::fprintf(stderr,
+                 "conformance_runner: %s\nTry 'conformance_runner --help'.\n",
+                 conformance::escapeBytes(error).c_str());
+    return conformance::kUsageError;
+  }
+  if (options.help_) {
+    std::fputs(conformance::usageText().c_str(), stdout);
+    return conformance::kAllConform;
+  }
+  return conformance::runConformance(options);
+}

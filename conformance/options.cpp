@@ -1,0 +1,165 @@
+#include "options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace conformance {
+
+namespace {
+
+bool parseCount(const std::string& text, std::uint64_t maximum,
+                std::uint64_t& value) {
+  if (text.empty() || text[0] < '0' || text[0] > '9') return false;
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long parsed = std::strtoull(text.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0' || parsed > maximum) return false;
+  value = parsed;
+  return true;
+}
+
+bool parseSeconds(const std::string& text, double& value) {
+  if (text.empty() || !((text[0] >= '0' && text[0] <= '9') || text[0] == '.'))
+    return false;
+  char* end = nullptr;
+  const double parsed = std::strtod(text.c_str(), &end);
+  if (*end != '\0' || !std::isfinite(parsed) || parsed <= 0 || parsed > 1e6)
+    return false;
+  value = parsed;
+  return true;
+}
+
+void addSetting(const std::string& key, const std::string& value,
+                RunOptions& options) {
+  for (auto& setting : options.settings_) {
+    if (setting.first == key) {
+      setting.second = value;
+      return;
+    }
+  }
+  options.settings_.emplace_back(key, value);
+}
+
+} // namespace
+
+bool parseOptions(int argc, const char* const* argv, RunOptions& options,
+                  std::string& error) {
+  options = RunOptions();
+  bool optionsEnded = false;
+  for (int i = 0; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
+      options.paths_.push_back(argument);
+      continue;
+    }
+    if (argument == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (argument == "--help" || argument == "-h") {
+      options.help_ = true;
+      continue;
+    }
+    // --name VALUE or --name=VALUE
+    std::string name = argument;
+    std::string value;
+    bool hasValue = false;
+    const std::size_t equals = argument.find('=');
+    if (argument.compare(0, 2, "--") == 0 && equals != std::string::npos) {
+      name = argument.substr(0, equals);
+      value = argument.substr(equals + 1);
+      hasValue = true;
+    }
+    const bool takesValue = name == "--profile" || name == "--setting" ||
+                            name == "--timeout" || name == "--memory-limit" ||
+                            name == "--jobs" || name == "--json";
+    if (!takesValue) {
+      error = "unknown option " + argument;
+      return false;
+    }
+    if (!hasValue) {
+      if (i + 1 == argc) {
+        error = name + " needs a value";
+        return false;
+      }
+      value = argv[++i];
+    }
+    std::uint64_t count = 0;
+    if (name == "--profile") {
+      options.profiles_.push_back(value);
+    } else if (name == "--setting") {
+      const std::size_t separator = value.find('=');
+      if (separator == std::string::npos || separator == 0) {
+        error = "--setting takes KEY=VALUE, not " + value;
+        return false;
+      }
+      addSetting(value.substr(0, separator), value.substr(separator + 1), options);
+    } else if (name == "--timeout") {
+      if (!parseSeconds(value, options.timeoutSeconds_)) {
+        error = "--timeout takes a number of seconds above 0, not " + value;
+        return false;
+      }
+    } else if (name == "--memory-limit") {
+      if (!parseCount(value, std::uint64_t(1) << 40, count)) {
+        error = "--memory-limit takes a number of MiB, not " + value;
+        return false;
+      }
+      options.memoryLimitMiB_ = count;
+    } else if (name == "--jobs") {
+      if (!parseCount(value, 1024, count) || count == 0) {
+        error = "--jobs takes a number of workers from 1 to 1024, not " + value;
+        return false;
+      }
+      options.jobs_ = static_cast<unsigned>(count);
+    } else {
+      if (value.empty()) {
+        error = "--json needs a file name";
+        return false;
+      }
+      options.jsonPath_ = value;
+    }
+  }
+  return true;
+}
+
+std::string usageText() {
+  return R"(Usage: conformance_runner [OPTION...] [PATH...]
+
+Runs the readers and the writer of jsoncpp on JSON documents and reports
+where they deviate from RFC 8259. Each PATH is a file, or a directory whose
+*.json files are run (not recursively) in bytewise order of their names.
+Without PATH, the corpus that ships with the runner is run.
+
+A file named y_* must be accepted and n_* must be rejected; i_* and any
+other name may go either way. Acceptance is judged on the rfc8259 profile.
+Under every profile, a crash or a time-out deviates, and so does a round
+trip (the value written and read back) that changes the value.
+
+Options:
+  --profile NAME       run this reader profile only (repeatable); all four
+                       by default:
+                         rfc8259  CharReaderBuilder::strictMode, with
+                                  strictRoot and rejectDupKeys false
+                         strict   CharReaderBuilder::strictMode
+                         default  a default CharReaderBuilder
+                         legacy   Json::Reader with Features::strictMode
+  --setting KEY=VALUE  change a CharReaderBuilder setting of every
+                       builder-based profile (repeatable); VALUE is JSON,
+                       for example stackLimit=100000 or allowComments=true
+  --timeout SECONDS    time limit of each parse and of the round trip of
+                       each document (default 5)
+  --memory-limit MIB   address-space cap of each worker process, in MiB
+                       (default 2048; 0 for none)
+  --jobs N             worker processes run at once (default 1)
+  --json FILE          also write every outcome to FILE as JSON (written to
+                       a temporary file and renamed when the run ends)
+  --help               print this text and exit
+
+Exit status: 0 when no document deviates, 1 when one does, 2 for a bad
+command line, an unreadable or empty PATH, an unknown profile or setting or
+an unwritable --json FILE (then nothing is run or written).
+)";
+}
+
+} // namespace conformance

@@ -1,0 +1,36 @@
+// The command line of conformance_runner.
+#ifndef CONFORMANCE_OPTIONS_H_INCLUDED
+#define CONFORMANCE_OPTIONS_H_INCLUDED
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace conformance {
+
+struct RunOptions {
+  std::vector<std::string> paths_;     // none: the bundled corpus
+  std::vector<std::string> profiles_;  // none: every profile
+  // KEY=VALUE in command-line order; a key given again keeps its place and
+  // takes the later value.
+  std::vector<std::pair<std::string, std::string>> settings_;
+  double timeoutSeconds_ = 5;
+  std::uint64_t memoryLimitMiB_ = 2048;  // 0: no cap
+  unsigned jobs_ = 1;
+  std::string jsonPath_;               // empty: no JSON output
+  bool help_ = false;
+};
+
+// Reads the arguments after the program name. False with a message for an
+// unknown option, a missing or malformed value. Profile names and settings
+// are checked later, against the library.
+bool parseOptions(int argc, const char* const* argv, RunOptions& options,
+                  std::string& error);
+
+// The text --help prints.
+std::string usageText();
+
+} // namespace conformance
+
+#endif // CONFORMANCE_OPTIONS_H_INCLUDED

@@ -1,0 +1,77 @@
+// A document's work as a list of steps: one parse per profile, then the
+// writer's round trip. Each step fills its own part of a DocumentResult, so a
+// step that crashed or ran out of time in one worker can be recorded by the
+// parent while the next worker runs the rest.
+#ifndef CONFORMANCE_STEPS_H_INCLUDED
+#define CONFORMANCE_STEPS_H_INCLUDED
+
+#include "profiles.h"
+#include "results.h"
+#include "worker_protocol.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace conformance {
+
+enum class StepKind {
+  Parse,      // the document under one profile: outcomes_[profile_]
+  RoundTrip,  // the judged profile's value written and read back: roundTrip_
+};
+
+struct Step {
+  StepKind kind_ = StepKind::Parse;
+  std::size_t profile_ = 0;  // index into the run's profiles (Parse)
+};
+
+// The judged profile's parse comes first and the round trip, which writes
+// the value that parse read, right after it; then the other profiles.
+std::vector<Step> planSteps(const std::vector<Profile>& profiles);
+
+// Reports keep this many bytes of a document and of a written text.
+constexpr std::size_t kHeadSize = 200;
+// And this many of a reader's errors or an exception's text.
+constexpr std::size_t kDetailSize = 2000;
+
+enum class StepFailure { Crashed, TimedOut };
+
+// Records that a step never finished.
+void recordStepFailure(const Step& step, StepFailure failure,
+                       const std::string& detail, DocumentResult& result);
+
+// Copies what a step recorded from one result to another.
+void copyStepResult(const Step& step, const DocumentResult& from,
+                    DocumentResult& to);
+
+// Runs the steps on documents, one after the other, with one reader per
+// profile made up front.
+class StepRunner {
+public:
+  StepRunner(const std::vector<Profile>& profiles,
+             const std::vector<Step>& steps);  // may throw (settings)
+  ~StepRunner();
+
+  // Runs every step not in skippedSteps on the bytes, filling result (whose
+  // outcomes_ has one entry per profile). Each step's start is published in
+  // progress when given. False when a step went over the memory cap
+  // (std::bad_alloc): the process should end, its result is incomplete.
+  bool runDocument(std::uint32_t document, const std::string& bytes,
+                   std::uint32_t skippedSteps, DocumentResult& result,
+                   WorkerProgress* progress);
+
+private:
+  void runRoundTrip(const Json::Value& value, RoundTrip& roundTrip);
+  bool readsBackAs(const std::string& text, const Json::Value& value,
+                   const char* which, std::string& detail);
+
+  std::vector<Step> steps_;
+  std::vector<std::unique_ptr<ProfileReader>> readers_;  // per profile
+  std::size_t judged_;  // index of the judged profile, or readers_.size()
+};
+
+} // namespace conformance
+
+#endif // CONFORMANCE_STEPS_H_INCLUDED

@@ -1,0 +1,43 @@
+// A worker process: reads the documents it is sent, runs their steps and
+// sends back one message per document. Forked by the pool after the document
+// list is built, so it has the list and is sent only indices.
+#ifndef CONFORMANCE_WORKER_H_INCLUDED
+#define CONFORMANCE_WORKER_H_INCLUDED
+
+#include "document.h"
+#include "profiles.h"
+#include "steps.h"
+#include "worker_protocol.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace conformance {
+
+// What a worker needs; made by the parent before forking.
+struct WorkerSetup {
+  const std::vector<DocumentRef>* documents_ = nullptr;
+  std::vector<Profile> profiles_;
+  std::vector<Step> steps_;
+  std::uint64_t memoryLimitMiB_ = 0;  // address-space cap; 0: none
+};
+
+// How a worker ends when a step went over its memory cap.
+constexpr int kMemoryLimitExit = 86;
+
+// While reading a document, running_ holds this step number: no step has
+// started yet.
+constexpr std::uint32_t kReadingStep = 0xFFFF;
+
+// The worker's whole life, in the child after fork: jobs come from jobFd,
+// messages go to messageFd. Ends the process (status 0 when jobFd closes).
+[[noreturn]] void runWorker(const WorkerSetup& setup, int jobFd, int messageFd,
+                            WorkerProgress& progress);
+
+// Whether this build runs under AddressSanitizer, which reserves far more
+// address space than any cap would allow.
+bool underAddressSanitizer();
+
+} // namespace conformance
+
+#endif // CONFORMANCE_WORKER_H_INCLUDED

@@ -1,0 +1,240 @@
+// The runner's parts that carry bytes across a boundary: escaping for
+// reports, JSON strings, the worker protocol and atomic files.
+#include "atomic_file.h"
+#include "escape.h"
+#include "json_report.h"
+#include "worker_protocol.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace conformance {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(EscapeTest, KeepsPrintableAsciiAndNamesEverythingElse) {
+  const struct {
+    std::string bytes;
+    std::string escaped;
+  } cases[] = {
+      {"[1, \"a\"]", "[1, \"a\"]"},
+      {"a\\b", "a\\\\b"},
+      {"\n\r\t", "\\n\\r\\t"},
+      {std::string("\0\x1B\x7F", 3), "\\x00\\x1B\\x7F"},
+      {"\xC3\xA9\xFF", "\\xC3\\xA9\\xFF"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(escapeBytes(c.bytes), c.escaped);
+    std::string back;
+    EXPECT_TRUE(unescapeBytes(c.escaped, back)) << c.escaped;
+    EXPECT_EQ(back, c.bytes);
+  }
+}
+
+TEST(EscapeTest, EveryByteComesBack) {
+  std::string all;
+  for (int code = 0; code < 256; ++code) all += static_cast<char>(code);
+  const std::string escaped = escapeBytes(all);
+  for (char byte : escaped) EXPECT_TRUE(byte >= 0x20 && byte < 0x7F);
+  std::string back;
+  ASSERT_TRUE(unescapeBytes(escaped, back));
+  EXPECT_EQ(back, all);
+}
+
+TEST(EscapeTest, RefusesTextNotInEscapedForm) {
+  for (const std::string& text :
+       {std::string("a\\"), std::string("\\q"), std::string("\\x4"),
+        std::string("\\x4g"), std::string("\\xab"), std::string("a\nb"),
+        std::string("\xC3\xA9")}) {
+    std::string bytes;
+    EXPECT_FALSE(unescapeBytes(text, bytes)) << escapeBytes(text);
+  }
+}
+
+TEST(JsonStringTest, EscapesAndReplacesInvalidUtf8) {
+  const struct {
+    std::string text;
+    std::string literal;
+  } cases[] = {
+      {"plain", "\"plain\""},
+      {"\"\\/", "\"\\\"\\\\/\""},
+      {std::string("\n\t\0\x1F\x7F", 5), "\"\\n\\t\\u0000\\u001f\\u007f\""},
+      {"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", "\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\""},
+      {"a\xFF" "b", "\"a\xEF\xBF\xBD" "b\""},            // not a lead byte
+      {"\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},       // overlong
+      {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},  // surrogate
+      {"\xF4\x90\x80\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
+      {"\xE2\x82", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},       // cut short
+  };
+  for (const auto& c : cases) EXPECT_EQ(jsonString(c.text), c.literal) << escapeBytes(c.text);
+}
+
+WorkerMessage sampleResult() {
+  WorkerMessage message;
+  message.kind_ = MessageKind::Result;
+  message.document_ = 7;
+  DocumentResult& result = message.result_;
+  result.size_ = 123456789012ull;
+  result.head_ = std::string("[\"\0\xFF\"]", 6);
+  result.outcomes_.resize(2);
+  result.outcomes_[0].outcome_ = Outcome::Rejected;
+  result.outcomes_[0].detail_ = "* Line 1, Column 2\n  Syntax error\n";
+  result.outcomes_[1].outcome_ = Outcome::Threw;
+  result.outcomes_[1].detail_ = std::string("zero \0 inside", 13);
+  result.roundTrip_.outcome_ = RoundTripOutcome::Changed;
+  result.roundTrip_.styled_ = "[\n\t1\n]";
+  result.roundTrip_.compact_ = "[1]";
+  result.roundTrip_.styledSize_ = 6;
+  result.roundTrip_.compactSize_ = 3;
+  result.roundTrip_.detail_ = "changed";
+  result.reference_.outcome_ = ReferenceOutcome::Limit;
+  result.values_.outcome_ = ValueOutcome::Differ;
+  result.values_.path_ = "/a/3";
+  result.text_.outcome_ = TextOutcome::Changed;
+  result.text_.written_ = "1.0";
+  return message;
+}
+
+void expectSameResult(const DocumentResult& a, const DocumentResult& b) {
+  EXPECT_EQ(a.size_, b.size_);
+  EXPECT_EQ(a.head_, b.head_);
+  ASSERT_EQ(a.outcomes_.size(), b.outcomes_.size());
+  for (std::size_t i = 0; i < a.outcomes_.size(); ++i) {
+    EXPECT_EQ(a.outcomes_[i].outcome_, b.outcomes_[i].outcome_);
+    EXPECT_EQ(a.outcomes_[i].detail_, b.outcomes_[i].detail_);
+  }
+  EXPECT_EQ(a.roundTrip_.outcome_, b.roundTrip_.outcome_);
+  EXPECT_EQ(a.roundTrip_.styled_, b.roundTrip_.styled_);
+  EXPECT_EQ(a.roundTrip_.compact_, b.roundTrip_.compact_);
+  EXPECT_EQ(a.roundTrip_.styledSize_, b.roundTrip_.styledSize_);
+  EXPECT_EQ(a.roundTrip_.compactSize_, b.roundTrip_.compactSize_);
+  EXPECT_EQ(a.roundTrip_.detail_, b.roundTrip_.detail_);
+  EXPECT_EQ(a.reference_.outcome_, b.reference_.outcome_);
+  EXPECT_EQ(a.values_.outcome_, b.values_.outcome_);
+  EXPECT_EQ(a.values_.path_, b.values_.path_);
+  EXPECT_EQ(a.text_.outcome_, b.text_.outcome_);
+  EXPECT_EQ(a.text_.written_, b.text_.written_);
+}
+
+TEST(WorkerProtocolTest, MessagesArriveWholeWhateverTheReads) {
+  const WorkerMessage sent = sampleResult();
+  WorkerMessage ready;
+  std::string stream;
+  appendMessage(sent, stream);
+  appendMessage(ready, stream);
+  // Bytes arrive in pieces of any size; a message is taken only when whole.
+  std::string buffer;
+  std::size_t offset = 0;
+  std::vector<WorkerMessage> received;
+  for (char byte : stream) {
+    buffer += byte;
+    WorkerMessage message;
+    const DecodeStatus status = takeMessage(buffer, offset, message);
+    ASSERT_NE(status, DecodeStatus::Malformed);
+    if (status == DecodeStatus::Message) received.push_back(message);
+  }
+  EXPECT_EQ(offset, stream.size());
+  ASSERT_EQ(received.size(), 2u);
+  EXPECT_EQ(received[0].kind_, MessageKind::Result);
+  EXPECT_EQ(received[0].document_, 7u);
+  expectSameResult(received[0].result_, sent.result_);
+  EXPECT_EQ(received[1].kind_, MessageKind::Ready);
+}
+
+TEST(WorkerProtocolTest, RefusesBytesThatAreNoMessage) {
+  std::string whole;
+  appendMessage(sampleResult(), whole);
+  std::string badKind = whole;
+  badKind[4] = 9;
+  std::string shortField = whole;  // the length claims fewer bytes than sent
+  shortField[0] = static_cast<char>(shortField[0] - 1);
+  std::string badOutcome = whole;
+  badOutcome[4 + 1 + 4 + 8 + 4 + 6 + 4] = 42;  // first outcome's code
+  for (const std::string& bytes : {badKind, shortField, badOutcome,
+                                   std::string("\xFF\xFF\xFF\xFF", 4)}) {
+    std::size_t offset = 0;
+    WorkerMessage message;
+    EXPECT_EQ(takeMessage(bytes, offset, message), DecodeStatus::Malformed);
+    EXPECT_EQ(offset, 0u);
+  }
+}
+
+TEST(WorkerProtocolTest, JobsAndRunningStepsRoundTrip) {
+  std::string bytes;
+  appendJob({4000000000u, 0x80000001u}, bytes);
+  ASSERT_EQ(bytes.size(), kJobSize);
+  const Job job = readJob(bytes.data());
+  EXPECT_EQ(job.document_, 4000000000u);
+  EXPECT_EQ(job.skippedSteps_, 0x80000001u);
+  const std::uint64_t running = runningValue(0, 0);
+  EXPECT_NE(running, 0u);  // 0 means between documents
+  EXPECT_EQ(runningDocument(runningValue(4000000000u, 31)), 4000000000u);
+  EXPECT_EQ(runningStep(runningValue(4000000000u, 31)), 31u);
+}
+
+class AtomicFileTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") +
+                          "/atomic_file_test.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    directory_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(directory_); }
+
+  std::vector<std::string> names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory_))
+      names.push_back(entry.path().filename().string());
+    return names;
+  }
+  std::string content(const std::string& name) const {
+    std::ifstream in(directory_ / name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  fs::path directory_;
+};
+
+TEST_F(AtomicFileTest, ReplacesTheTargetAndLeavesNothingElse) {
+  const std::string path = (directory_ / "out.json").string();
+  std::string error;
+  ASSERT_TRUE(checkWritable(path, error)) << error;
+  EXPECT_TRUE(names().empty());
+  ASSERT_TRUE(writeFileAtomically(path, "first", error)) << error;
+  const std::string second(100000, 'x');
+  ASSERT_TRUE(writeFileAtomically(path, second, error)) << error;
+  EXPECT_EQ(content("out.json"), second);
+  EXPECT_EQ(names(), std::vector<std::string>{"out.json"});
+  struct stat status;
+  ASSERT_EQ(stat(path.c_str(), &status), 0);
+  const mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask);
+}
+
+TEST_F(AtomicFileTest, FailsWithoutLeavingAnything) {
+  std::string error;
+  const std::string missing = (directory_ / "missing" / "out.json").string();
+  EXPECT_FALSE(checkWritable(missing, error));
+  EXPECT_FALSE(writeFileAtomically(missing, "x", error));
+  EXPECT_NE(error.find("cannot write " + missing), std::string::npos) << error;
+  fs::create_directory(directory_ / "taken");
+  EXPECT_FALSE(writeFileAtomically((directory_ / "taken").string(), "x", error));
+  EXPECT_EQ(names(), std::vector<std::string>{"taken"});
+}
+
+} // namespace
+} // namespace conformance

@@ -1,0 +1,575 @@
+// conformance_runner through its command line: small corpora written by each
+// test into a directory of its own, the printed report, the exit status and
+// the --json output read back with simdjson.
+#include <gtest/gtest.h>
+#include <json/version.h>
+#include <simdjson.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UNDER_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define UNDER_ASAN 1
+#endif
+
+struct RunnerRun {
+  int status = -1;  // exit status, or 128 + signal
+  std::string out;
+  std::string err;
+};
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+std::vector<std::string> namesIn(const fs::path& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Starts the runner with its standard output and error on pipes. A shim,
+// when given, is preloaded in front of the library.
+pid_t startRunner(const std::vector<std::string>& args, const char* shim,
+                  int& outFd, int& errFd) {
+  int outPipe[2];
+  int errPipe[2];
+  if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(outPipe[1], 1);
+    dup2(errPipe[1], 2);
+    close(outPipe[0]);
+    close(outPipe[1]);
+    close(errPipe[0]);
+    close(errPipe[1]);
+    if (shim != nullptr) {
+      setenv("LD_PRELOAD", shim, 1);
+      // AddressSanitizer wants its runtime first; the shim comes first here.
+      const char* asan = getenv("ASAN_OPTIONS");
+      std::string options = asan ? std::string(asan) + ":" : std::string();
+      setenv("ASAN_OPTIONS", (options + "verify_asan_link_order=0").c_str(), 1);
+    }
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(CONFORMANCE_RUNNER));
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(CONFORMANCE_RUNNER, argv.data());
+    _exit(127);
+  }
+  close(outPipe[1]);
+  close(errPipe[1]);
+  outFd = outPipe[0];
+  errFd = errPipe[0];
+  return pid;
+}
+
+int waitStatus(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+RunnerRun runRunner(const std::vector<std::string>& args, const char* shim = nullptr) {
+  RunnerRun run;
+  int fds[2];
+  const pid_t pid = startRunner(args, shim, fds[0], fds[1]);
+  std::string* sinks[2] = {&run.out, &run.err};
+  int open = 2;
+  while (open > 0) {
+    pollfd entries[2] = {{fds[0], POLLIN, 0}, {fds[1], POLLIN, 0}};
+    poll(entries, 2, -1);
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i] < 0 || entries[i].revents == 0) continue;
+      char buffer[65536];
+      const ssize_t count = read(fds[i], buffer, sizeof buffer);
+      if (count > 0) {
+        sinks[i]->append(buffer, static_cast<std::size_t>(count));
+      } else {
+        close(fds[i]);
+        fds[i] = -1;
+        --open;
+      }
+    }
+  }
+  run.status = waitStatus(pid);
+  return run;
+}
+
+std::string text(simdjson::dom::element element) {
+  return std::string(std::string_view(element));
+}
+
+bool has(simdjson::dom::object object, const char* key) {
+  return object.at_key(key).error() == simdjson::SUCCESS;
+}
+
+// One document's entry in the --json output, by file name.
+class JsonResults {
+public:
+  explicit JsonResults(const fs::path& path) : root_(parser_.load(path.string())) {}
+
+  simdjson::dom::element root() const { return root_; }
+
+  simdjson::dom::object document(const std::string& file) const {
+    for (simdjson::dom::object entry : root_["documents"].get_array())
+      if (text(entry["file"]) == file) return entry;
+    ADD_FAILURE() << "no document " << file;
+    return root_.get_object();
+  }
+
+  std::string outcome(const std::string& file, const char* profile) const {
+    return text(document(file)["outcomes"][profile]["outcome"]);
+  }
+
+  std::string detail(const std::string& file, const char* profile) const {
+    return text(document(file)["outcomes"][profile]["detail"]);
+  }
+
+  // Each entry minified, by file name.
+  std::map<std::string, std::string> entries() const {
+    std::map<std::string, std::string> entries;
+    for (simdjson::dom::object entry : root_["documents"].get_array())
+      entries[text(entry["file"])] = simdjson::minify(entry);
+    return entries;
+  }
+
+private:
+  simdjson::dom::parser parser_;
+  simdjson::dom::element root_;
+};
+
+std::string nested(std::size_t depth) {
+  return std::string(depth, '[') + std::string(depth, ']');
+}
+
+class RunnerTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    const char* tmp = getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") +
+                          "/conformance_test.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    corpus_ = root_ / "corpus";
+    fs::create_directory(corpus_);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  void add(const std::string& name, const std::string& bytes) {
+    writeFile(corpus_ / name, bytes);
+  }
+  std::string json() const { return (root_ / "results.json").string(); }
+
+  fs::path root_;
+  fs::path corpus_;
+};
+
+// ---------------------------------------------------------------------------
+// Outcomes and exit statuses
+
+struct OutcomeCase {
+  const char* name;
+  const char* file;
+  std::string bytes;
+  std::vector<std::string> options;
+  const char* rfc8259;     // expected outcome under rfc8259
+  bool roundTripRun;
+  bool deviates;
+};
+
+class OutcomeTest : public RunnerTest,
+                    public ::testing::WithParamInterface<OutcomeCase> {};
+
+TEST_P(OutcomeTest, RecordsOutcomeVerdictAndStatus) {
+  const OutcomeCase& c = GetParam();
+  add(c.file, c.bytes);
+  std::vector<std::string> args = c.options;
+  args.insert(args.end(), {"--json", json(), corpus_.string()});
+  const RunnerRun run = runRunner(args);
+  EXPECT_EQ(run.status, c.deviates ? 1 : 0) << run.out << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_NE(run.out.find(std::string("Checking ") + c.file +
+                         (c.deviates ? ": DEVIATES\n" : ": OK\n")),
+            std::string::npos)
+      << run.out;
+
+  const JsonResults results(json());
+  const simdjson::dom::object document = results.document(c.file);
+  EXPECT_EQ(results.outcome(c.file, "rfc8259"), c.rfc8259);
+  EXPECT_EQ(has(document, "roundtrip"), c.roundTripRun);
+  EXPECT_EQ(bool(document["deviates"]), c.deviates);
+}
+
+const OutcomeCase kOutcomeCases[] = {
+    {"AcceptedAsRequired", "y_array.json", "[1, \"a\"]", {}, "accepted", true, false},
+    {"RejectedAsRequired", "n_array_trailing_comma.json", "[1,]", {}, "rejected", false, false},
+    {"AcceptedAgainstRfc", "n_number_leading_zero.json", "[012]", {}, "accepted", true, true},
+    {"RejectedAgainstRfc", "y_number_huge_exponent.json", "[1e400]", {}, "rejected", false, true},
+    {"EitherWayAccepted", "i_number_big.json", "[1e308]", {}, "accepted", true, false},
+    {"EitherWayRejected", "i_string_bad_escape.json", "[\"\\x\"]", {}, "rejected", false, false},
+    {"UnprefixedIsEither", "fixture.json", "{", {}, "rejected", false, false},
+    {"ThrowingDeviatesWhateverThePrefix", "i_deep.json", nested(1100), {}, "threw", false, true},
+    {"WriterChangedTheValue", "i_string_invalid_utf8.json", "[\"\xFF\"]", {}, "accepted", true, true},
+    {"SettingAppliesToJudgedProfile", "n_array_trailing_comma.json", "[1,]",
+     {"--setting", "allowTrailingCommas=true"}, "accepted", true, true},
+    {"SettingMakesDeepNestingAllowed", "y_deep.json", nested(1100),
+     {"--setting=stackLimit=5000"}, "accepted", true, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, OutcomeTest, ::testing::ValuesIn(kOutcomeCases),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(RunnerTest, AcceptanceIsNotJudgedWithoutTheRfc8259Profile) {
+  add("n_number_leading_zero.json", "[012]");
+  const RunnerRun run = runRunner({"--profile", "default", "--json", json(), corpus_.string()});
+  EXPECT_EQ(run.status, 0) << run.out;
+  const JsonResults results(json());
+  EXPECT_EQ(results.outcome("n_number_leading_zero.json", "default"), "accepted");
+  EXPECT_FALSE(has(results.document("n_number_leading_zero.json"), "roundtrip"));
+}
+
+// ---------------------------------------------------------------------------
+// Bad input: status 2, a message on standard error, nothing written.
+
+struct BadInputCase {
+  const char* name;
+  std::vector<std::string> args;  // CORPUS, EMPTY and JSON stand for paths
+  const char* message;
+};
+
+class BadInputTest : public RunnerTest,
+                     public ::testing::WithParamInterface<BadInputCase> {};
+
+TEST_P(BadInputTest, ExitsWithTwoAndWritesNothing) {
+  add("y_array.json", "[1]");
+  fs::create_directory(root_ / "empty");
+  writeFile(root_ / "empty" / "notes.txt", "[1]");
+  std::vector<std::string> args;
+  bool jsonGiven = false;
+  for (const std::string& arg : GetParam().args) {
+    if (arg == "CORPUS") args.push_back(corpus_.string());
+    else if (arg == "EMPTY") args.push_back((root_ / "empty").string());
+    else if (arg == "JSON") args.push_back(json()), jsonGiven = true;
+    else args.push_back(arg);
+  }
+  if (!jsonGiven) args.insert(args.begin(), {"--json", json()});
+  const RunnerRun run = runRunner(args);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find(GetParam().message), std::string::npos) << run.err;
+  EXPECT_EQ(namesIn(root_), (std::vector<std::string>{"corpus", "empty"}));
+}
+
+const BadInputCase kBadInputCases[] = {
+    {"UnknownOption", {"--bogus", "CORPUS"}, "unknown option --bogus"},
+    {"MissingValue", {"CORPUS", "--timeout"}, "--timeout needs a value"},
+    {"BadTimeout", {"--timeout", "0", "CORPUS"}, "--timeout takes"},
+    {"BadJobs", {"--jobs", "x", "CORPUS"}, "--jobs takes"},
+    {"BadMemoryLimit", {"--memory-limit=-5", "CORPUS"}, "--memory-limit takes"},
+    {"UnknownProfile", {"--profile", "lenient", "CORPUS"}, "unknown profile lenient"},
+    {"UnknownSetting", {"--setting", "allowHexNumbers=true", "CORPUS"},
+     "unknown setting allowHexNumbers"},
+    {"SettingWithoutValue", {"--setting", "strictRoot", "CORPUS"}, "KEY=VALUE"},
+    {"SettingValueNotJson", {"--setting", "stackLimit=lots", "CORPUS"},
+     "is not a JSON value"},
+    {"SettingValueOfWrongKind", {"--setting", "strictRoot=1", "CORPUS"},
+     "takes true or false"},
+    {"NegativeStackLimit", {"--setting", "stackLimit=-1", "CORPUS"},
+     "takes an integer"},
+    {"MissingPath", {"CORPUS", "no-such-dir"}, "cannot read no-such-dir"},
+    {"MissingPathNamedEscaped", {"no-such-\x1B[2J\n"}, "cannot read no-such-\\x1B[2J\\n: "},
+    {"NotAFileOrDirectory", {"/dev/null"}, "neither a file nor a directory"},
+    {"DirectoryWithoutDocuments", {"EMPTY"}, "holds no .json file"},
+    {"JsonTargetInMissingDirectory", {"--json", "/nonexistent-dir/out.json", "CORPUS"},
+     "cannot write /nonexistent-dir/out.json"},
+    {"JsonTargetIsADirectory", {"--json", "EMPTY", "CORPUS"}, "it is a directory"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadInputTest, ::testing::ValuesIn(kBadInputCases),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(RunnerHelpTest, DocumentsEveryOption) {
+  const RunnerRun run = runRunner({"--help"});
+  EXPECT_EQ(run.status, 0);
+  for (const char* option : {"--profile", "--setting", "--timeout", "--memory-limit",
+                             "--jobs", "--json", "--help", "rfc8259", "strict",
+                             "default", "legacy", "Exit status"})
+    EXPECT_NE(run.out.find(option), std::string::npos) << option;
+}
+
+// ---------------------------------------------------------------------------
+// Isolation: a crash, a hang and a document over the memory cap each become
+// the outcome of the step that was running, and the run goes on.
+
+// Deep enough to overflow the reader's stack once "stackLimit" allows it.
+const std::string kStackOverflow = std::string(300000, '[');
+const std::vector<std::string> kUnlimitedStack = {"--setting", "stackLimit=100000000"};
+
+TEST_F(RunnerTest, CrashIsRecordedAndTheRunGoesOn) {
+  add("a.json", "[1]");
+  add("b_deep.json", kStackOverflow);
+  add("c.json", "{\"k\":2}");
+  std::vector<std::string> args = kUnlimitedStack;
+  args.insert(args.end(), {"--json", json(), corpus_.string()});
+  const RunnerRun run = runRunner(args);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "");
+  const JsonResults results(json());
+  for (const char* profile : {"rfc8259", "strict", "default"})
+    EXPECT_EQ(results.outcome("b_deep.json", profile), "crashed") << profile;
+  // The classic reader keeps its own depth limit.
+  EXPECT_EQ(results.outcome("b_deep.json", "legacy"), "threw");
+  EXPECT_EQ(results.document("b_deep.json")["size"].get_uint64().value(),
+            kStackOverflow.size());
+  EXPECT_EQ(results.outcome("c.json", "rfc8259"), "accepted");
+  EXPECT_EQ(text(results.document("c.json")["roundtrip"]["outcome"]), "same");
+  EXPECT_NE(run.out.find("Checking c.json: OK\n"), std::string::npos);
+  EXPECT_NE(run.out.find("  Reason    : crashed under rfc8259\n"), std::string::npos)
+      << run.out;
+}
+
+TEST_F(RunnerTest, SameOutcomesWhetherOrNotAWorkerWasReplaced) {
+  const std::map<std::string, std::string> documents = {
+      {"a_array.json", "[1,2]"},       {"b_object.json", "{\"a\":[]}"},
+      {"n_trailing.json", "[1,]"},     {"y_deep.json", nested(1100)},
+      {"y_utf8.json", "[\"\xFF\"]"},   {"z_last.json", "true"}};
+  for (const auto& document : documents) add(document.first, document.second);
+  std::vector<std::string> args = kUnlimitedStack;
+  args.insert(args.end(), {"--json", json(), corpus_.string()});
+  ASSERT_EQ(runRunner(args).status, 1);
+  const auto without = JsonResults(json()).entries();
+
+  add("m_crash.json", kStackOverflow);  // in the middle of the run
+  ASSERT_EQ(runRunner(args).status, 1);
+  auto with = JsonResults(json()).entries();
+  EXPECT_NE(with["m_crash.json"].find("\"crashed\""), std::string::npos);
+  with.erase("m_crash.json");
+  EXPECT_EQ(with, without);
+}
+
+TEST_F(RunnerTest, SameReportForEveryJobCount) {
+  for (int i = 0; i < 40; ++i) {
+    add("doc" + std::to_string(100 + i) + ".json",
+        i % 3 == 0 ? "[" + std::to_string(i) + "]" : i % 3 == 1 ? "[1,]" : "[\"\xFE\"]");
+  }
+  add("doc120_crash.json", kStackOverflow);
+  add("y_doc130_deep.json", nested(1100));
+  std::vector<std::string> args = kUnlimitedStack;
+  args.insert(args.end(), {"--json", json(), corpus_.string()});
+  const RunnerRun one = runRunner(args);
+  const std::string oneJson = readFile(json());
+  for (const char* jobs : {"3", "16"}) {
+    std::vector<std::string> parallel = args;
+    parallel.insert(parallel.begin(), {"--jobs", jobs});
+    const RunnerRun many = runRunner(parallel);
+    EXPECT_EQ(many.status, one.status) << jobs;
+    EXPECT_EQ(many.out, one.out) << jobs;
+    EXPECT_EQ(readFile(json()), oneJson) << jobs;
+  }
+  EXPECT_EQ(one.status, 1);
+}
+
+TEST_F(RunnerTest, HangIsTimedOutAndTheRunGoesOn) {
+  if (std::string(SHIM_UNAVAILABLE) != "") GTEST_SKIP() << SHIM_UNAVAILABLE;
+#ifdef HANG_SHIM
+  add("a.json", "[1]");
+  add("b.json", "[\"HANG\"]");
+  add("c.json", "[3]");
+  const RunnerRun run = runRunner({"--timeout", "0.3", "--profile", "rfc8259", "--profile",
+                             "legacy", "--json", json(), corpus_.string()},
+                            HANG_SHIM);
+  EXPECT_EQ(run.status, 1) << run.err;
+  const JsonResults results(json());
+  EXPECT_EQ(results.outcome("a.json", "rfc8259"), "accepted");
+  EXPECT_EQ(results.outcome("b.json", "rfc8259"), "timed_out");
+  EXPECT_EQ(results.detail("b.json", "rfc8259"), "still running after 0.3 s");
+  EXPECT_EQ(results.outcome("b.json", "legacy"), "timed_out");
+  EXPECT_FALSE(has(results.document("b.json"), "roundtrip"));
+  EXPECT_EQ(results.outcome("c.json", "legacy"), "accepted");
+  EXPECT_NE(run.out.find("  Reason    : ran past the time limit under legacy\n"),
+            std::string::npos)
+      << run.out;
+#endif
+}
+
+TEST_F(RunnerTest, DocumentOverTheMemoryCapIsRecordedAndTheRunGoesOn) {
+#ifdef UNDER_ASAN
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than a cap allows";
+#endif
+  std::string big = "[";
+  for (int i = 0; i < 1000000; ++i) big += "0,";
+  big += "0]";
+  add("a_big.json", big);
+  add("b.json", "[2]");
+  const RunnerRun run = runRunner({"--memory-limit", "64", "--profile", "rfc8259",
+                             "--json", json(), corpus_.string()});
+  EXPECT_EQ(run.status, 1);
+  const JsonResults results(json());
+  EXPECT_EQ(results.outcome("a_big.json", "rfc8259"), "crashed");
+  EXPECT_EQ(results.detail("a_big.json", "rfc8259"),
+            "exceeded the memory limit of 64 MiB");
+  EXPECT_EQ(results.outcome("b.json", "rfc8259"), "accepted");
+}
+
+// ---------------------------------------------------------------------------
+// Reports
+
+TEST_F(RunnerTest, JsonOutputHoldsEveryOutcome) {
+  const std::string zeroes("[\"a\\u0000\"]\0 ", 13);
+  add("n_zero_after_value.json", zeroes);
+  add("n_number_leading_zero.json", "[012]");
+  add("y_object.json", "{\"a\":[1.5,true,null]}");
+  const RunnerRun run = runRunner({"--profile", "legacy", "--profile", "rfc8259", "--setting",
+                             "stackLimit=2000", "--json", json(), corpus_.string()});
+  ASSERT_EQ(run.status, 1);
+
+  const JsonResults results(json());
+  const simdjson::dom::element root = results.root();
+  EXPECT_EQ(text(root["format"]), "jsoncpp-conformance-results");
+  EXPECT_EQ(root["version"].get_uint64().value(), 1u);
+  EXPECT_EQ(text(root["library"]), JSONCPP_VERSION_STRING);
+  EXPECT_EQ(simdjson::minify(root["profiles"]), "[\"rfc8259\",\"legacy\"]");
+  EXPECT_EQ(simdjson::minify(root["settings"]), "{\"stackLimit\":\"2000\"}");
+  EXPECT_EQ(simdjson::minify(root["summary"]),
+            "{\"documents\":3,\"deviations\":2,\"text_changed\":0}");
+
+  std::vector<std::string> files;
+  for (simdjson::dom::object entry : root["documents"].get_array())
+    files.push_back(text(entry["file"]));
+  EXPECT_EQ(files, (std::vector<std::string>{"n_number_leading_zero.json",
+                                             "n_zero_after_value.json", "y_object.json"}));
+
+  const simdjson::dom::object leadingZero = results.document("n_number_leading_zero.json");
+  EXPECT_EQ(text(leadingZero["expected"]), "reject");
+  EXPECT_EQ(text(leadingZero["head"]), "[012]");
+  EXPECT_EQ(text(leadingZero["roundtrip"]["outcome"]), "same");
+  EXPECT_EQ(text(leadingZero["roundtrip"]["compact"]), "[12]");
+  EXPECT_EQ(simdjson::minify(leadingZero["reasons"]),
+            "[\"accepted a document RFC 8259 forbids\"]");
+
+  const simdjson::dom::object object = results.document("y_object.json");
+  EXPECT_EQ(text(object["roundtrip"]["styled"]),
+            "{\\n\\t\"a\" : \\n\\t[\\n\\t\\t1.5,\\n\\t\\ttrue,\\n\\t\\tnull\\n\\t]\\n}");
+  EXPECT_EQ(object["roundtrip"]["styled_size"].get_uint64().value(), 39u);
+  EXPECT_FALSE(bool(object["deviates"]));
+
+  // A zero byte after the value goes unnoticed.
+  const simdjson::dom::object zero = results.document("n_zero_after_value.json");
+  EXPECT_EQ(text(zero["head"]), "[\"a\\\\u0000\"]\\x00 ");
+  EXPECT_EQ(zero["size"].get_uint64().value(), 13u);
+  EXPECT_EQ(text(zero["outcomes"]["rfc8259"]["outcome"]), "accepted");
+  EXPECT_EQ(text(zero["outcomes"]["legacy"]["outcome"]), "accepted");
+  EXPECT_EQ(text(zero["roundtrip"]["compact"]), "[\"a\\\\u0000\"]");
+  EXPECT_TRUE(bool(zero["deviates"]));
+}
+
+TEST_F(RunnerTest, HostileBytesReachTheReportEscaped) {
+  const std::string name = "y_\x1B[31m\nred\xFF\".json";
+  const std::string bytes = std::string("[\"\x1B[2J\r\n\xC0\xAF\"]\0", 13);
+  add(name, bytes);
+  const RunnerRun run = runRunner({"--json", json(), corpus_.string()});
+  EXPECT_EQ(run.status, 1);
+  for (char byte : run.out) {
+    const unsigned char code = static_cast<unsigned char>(byte);
+    ASSERT_TRUE(byte == '\n' || (code >= 0x20 && code < 0x7F)) << int(code);
+  }
+  EXPECT_NE(run.out.find("Checking y_\\x1B[31m\\nred\\xFF\".json: DEVIATES\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("  Document  : [\"\\x1B[2J\\r\\n\\xC0\\xAF\"]\\x00\n"),
+            std::string::npos)
+      << run.out;
+  const JsonResults results(json());
+  for (simdjson::dom::object entry : results.root()["documents"].get_array()) {
+    EXPECT_EQ(text(entry["file"]), "y_\\x1B[31m\\nred\\xFF\".json");
+    EXPECT_EQ(text(entry["head"]), "[\"\\x1B[2J\\r\\n\\xC0\\xAF\"]\\x00");
+  }
+}
+
+// The JSON file appears only when the run has ended: a run killed before
+// leaves an existing file as it was, and no temporary file beside it.
+TEST_F(RunnerTest, KilledRunLeavesTheJsonTargetUntouched) {
+  if (std::string(SHIM_UNAVAILABLE) != "") GTEST_SKIP() << SHIM_UNAVAILABLE;
+#ifdef HANG_SHIM
+  add("a.json", "[1]");
+  add("b.json", "[\"HANG\"]");
+  const fs::path out = root_ / "out";
+  fs::create_directory(out);
+  writeFile(out / "results.json", "old results");
+  int outFd = -1;
+  int errFd = -1;
+  const pid_t pid = startRunner({"--timeout", "60", "--json", (out / "results.json").string(),
+                                 corpus_.string()},
+                                HANG_SHIM, outFd, errFd);
+  // Wait until the first document is reported: the run is then in progress.
+  std::string printed;
+  char buffer[4096];
+  while (printed.find("Checking a.json: OK\n") == std::string::npos) {
+    const ssize_t count = read(outFd, buffer, sizeof buffer);
+    ASSERT_GT(count, 0) << printed;
+    printed.append(buffer, static_cast<std::size_t>(count));
+  }
+  kill(pid, SIGKILL);
+  EXPECT_EQ(waitStatus(pid), 128 + SIGKILL);
+  close(outFd);
+  close(errFd);
+  EXPECT_EQ(namesIn(out), std::vector<std::string>{"results.json"});
+  EXPECT_EQ(readFile(out / "results.json"), "old results");
+#endif
+}
+
+// The report on a small corpus of reviewed documents, byte for byte.
+TEST(RunnerGoldenTest, ReportOnFixtureCorpus) {
+  const RunnerRun run = runRunner({TEST_SOURCE_DIR "/fixtures"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "");
+  const std::string golden = readFile(TEST_SOURCE_DIR "/golden/fixtures_report.txt");
+  if (run.out != golden) {
+    writeFile(TEST_BINARY_DIR "/fixtures_report.actual", run.out);
+    ADD_FAILURE() << "the report differs from golden/fixtures_report.txt; see\n  diff "
+                  << TEST_SOURCE_DIR "/golden/fixtures_report.txt "
+                  << TEST_BINARY_DIR "/fixtures_report.actual";
+  }
+}
+
+TEST(RunnerBundledCorpusTest, RunsWithoutPath) {
+  if (!fs::is_directory(BUNDLED_CORPUS)) GTEST_SKIP() << "no bundled corpus";
+  const RunnerRun bundled = runRunner({});
+  const RunnerRun named = runRunner({BUNDLED_CORPUS});
+  EXPECT_LT(bundled.status, 2) << bundled.err;
+  EXPECT_EQ(bundled.status, named.status);
+  EXPECT_EQ(bundled.out, named.out);
+}
+
+} // namespace

@@ -1,0 +1,54 @@
+// Readers that never return on a document holding the bytes "HANG", the way
+// a reader caught in an endless loop would; every other document is read as
+// usual. Both the builder's readers and the classic Json::Reader.
+#include "../../deviations/original.h"
+
+#include <json/json.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+void hangOnMarker(const char* begin, const char* end) {
+  static const char marker[] = "HANG";
+  if (std::search(begin, end, marker, marker + std::strlen(marker)) == end)
+    return;
+  for (;;) pause();
+}
+
+class HangingReader : public Json::CharReader {
+public:
+  explicit HangingReader(Json::CharReader* reader) : reader_(reader) {}
+
+  bool parse(const char* begin, const char* end, Json::Value* root,
+             Json::String* errors) override {
+    hangOnMarker(begin, end);
+    return reader_->parse(begin, end, root, errors);
+  }
+
+private:
+  std::unique_ptr<Json::CharReader> reader_;
+};
+
+} // namespace
+
+Json::CharReader* Json::CharReaderBuilder::newCharReader() const {
+  using NewCharReader = Json::CharReader* (*)(const Json::CharReaderBuilder*);
+  static const NewCharReader original = originalFunction<NewCharReader>(
+      "_ZNK4Json17CharReaderBuilder13newCharReaderEv");
+  return new HangingReader(original(this));
+}
+
+bool Json::Reader::parse(const char* begin, const char* end, Json::Value& root,
+                         bool collectComments) {
+  using Parse = bool (*)(Json::Reader*, const char*, const char*, Json::Value&,
+                         bool);
+  static const Parse original =
+      originalFunction<Parse>("_ZN4Json6Reader5parseEPKcS2_RNS_5ValueEb");
+  hangOnMarker(begin, end);
+  return original(this, begin, end, root, collectComments);
+}
