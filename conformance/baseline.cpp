@@ -1,5 +1,6 @@
 #include "baseline.h"
 
+#include "deviation_places.h"
 #include "escape.h"
 #include "shard.h"
 
@@ -10,8 +11,6 @@
 namespace conformance {
 
 namespace {
-
-const char kJudgedProfile[] = "rfc8259";
 
 bool contains(const std::vector<std::string>& items, const std::string& item) {
   for (const std::string& candidate : items) {

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
+#include <stdexcept>
 #include <string>
 
 #include "results_fixture.h"
+#include "test_files.h"
 
 using conformance::BaselineComparison;
 using conformance::compareWithBaseline;
@@ -128,17 +128,7 @@ TEST(BaselineTest, ReportMatchesTheReviewedOne) {
 
   const BaselineComparison comparison = compareWithBaseline(baseline, current);
   EXPECT_EQ(1, comparison.status());
-  const std::string golden = std::string(REPORTS_TEST_DATA) +
-                             "/golden/baseline_report.txt";
-  std::ifstream file(golden, std::ios::binary);
-  const std::string expected((std::istreambuf_iterator<char>(file)),
-                             std::istreambuf_iterator<char>());
-  if (comparison.report_ != expected) {
-    const std::string actual = ::testing::TempDir() + "baseline_report.txt";
-    std::ofstream(actual, std::ios::binary) << comparison.report_;
-    ADD_FAILURE() << "differs from " << golden << ", see " << actual
-                  << ":\n" << comparison.report_;
-  }
+  test_files::expectGolden("baseline_report.txt", comparison.report_);
 }
 
 TEST(BaselineTest, AShardIsComparedWithItsShareOfAWholeRun) {
