@@ -117,12 +117,19 @@ struct Columns {
   bool text_ = false;
 };
 
-std::string row(const DocumentResult& document, const RunResults& results,
+// A document with where its deviations show.
+struct Row {
+  const DocumentResult* document_;
+  DeviationPlaces places_;
+  bool deviates_;
+};
+
+std::string row(const Row& entry, const RunResults& results,
                 const Columns& columns) {
-  const DeviationPlaces places = placeDeviations(document);
-  const bool deviating = document.deviates_ || places.any();
-  std::string html = deviating ? "<tr class=\"doc deviating\">"
-                               : "<tr class=\"doc\">";
+  const DocumentResult& document = *entry.document_;
+  const DeviationPlaces& places = entry.places_;
+  std::string html = entry.deviates_ ? "<tr class=\"doc deviating\">"
+                                     : "<tr class=\"doc\">";
   html += "<th scope=\"row\">" + escapeMarkup(escapeBytes(document.file_)) +
           "</th>";
   const char* expected = expectationName(document.expected_);
@@ -203,26 +210,25 @@ std::string tableHead(const RunResults& results, const Columns& columns) {
   return html + "<th>Document text</th></tr></thead>\n<tbody>\n";
 }
 
-// One part of the page (deviations, or the rest) in groups.
-std::string groups(const std::vector<const DocumentResult*>& documents,
-                   std::size_t firstRow, bool openAll,
-                   const RunResults& results, const Columns& columns) {
+// Rows [begin, last) of the page (the deviations, or the rest) in groups.
+std::string groups(const std::vector<Row>& rows, std::size_t begin,
+                   std::size_t last, bool openAll, const RunResults& results,
+                   const Columns& columns) {
   std::string html;
-  for (std::size_t start = 0; start < documents.size();
-       start += kHtmlGroupRows) {
-    const std::size_t end = std::min(documents.size(), start + kHtmlGroupRows);
-    const bool open = openAll && firstRow + start < kHtmlOpenRows;
+  for (std::size_t start = begin; start < last; start += kHtmlGroupRows) {
+    const std::size_t end = std::min(last, start + kHtmlGroupRows);
+    const bool open = openAll && start < kHtmlOpenRows;
     html += open ? "<details class=\"group\" open>" : "<details class=\"group\">";
     html += "<summary>" + std::to_string(end - start) + " document" +
             (end - start == 1 ? "" : "s") + " <span class=\"range\">" +
-            escapeMarkup(escapeBytes(documents[start]->file_)) +
-            (end - start > 1 ? " \xE2\x80\xA6 " +
-                                   escapeMarkup(
-                                       escapeBytes(documents[end - 1]->file_))
-                             : "") +
+            escapeMarkup(escapeBytes(rows[start].document_->file_)) +
+            (end - start > 1
+                 ? " \xE2\x80\xA6 " +
+                       escapeMarkup(escapeBytes(rows[end - 1].document_->file_))
+                 : "") +
             "</span></summary>\n" + tableHead(results, columns);
     for (std::size_t i = start; i < end; ++i)
-      html += row(*documents[i], results, columns);
+      html += row(rows[i], results, columns);
     html += "</tbody>\n</table>\n</details>\n";
   }
   return html;
@@ -230,15 +236,17 @@ std::string groups(const std::vector<const DocumentResult*>& documents,
 
 // How often each outcome came under each profile, and how many deviations
 // each profile and check holds: what a large run is read by first.
-std::string countsTable(const RunResults& results, const Columns& columns) {
+std::string countsTable(const RunResults& results,
+                        const std::vector<Row>& rows, const Columns& columns) {
   const Outcome outcomes[] = {Outcome::Accepted, Outcome::Rejected,
                               Outcome::Threw, Outcome::Crashed,
                               Outcome::TimedOut};
   std::vector<std::vector<std::size_t>> counts(
       results.profiles_.size(), std::vector<std::size_t>(6, 0));
   std::size_t roundTrips = 0, values = 0, texts = 0;
-  for (const DocumentResult& document : results.documents_) {
-    const DeviationPlaces places = placeDeviations(document);
+  for (const Row& entry : rows) {
+    const DocumentResult& document = *entry.document_;
+    const DeviationPlaces& places = entry.places_;
     for (std::size_t o = 0; o < document.outcomes_.size(); ++o) {
       for (std::size_t p = 0; p < results.profiles_.size(); ++p) {
         if (results.profiles_[p] != document.outcomes_[o].profile_)
@@ -301,8 +309,8 @@ std::string legend() {
 
 std::string formatHtmlReport(const RunResults& results) {
   Columns columns;
-  std::vector<const DocumentResult*> deviating;
-  std::vector<const DocumentResult*> conforming;
+  std::vector<Row> rows;
+  rows.reserve(results.documents_.size());
   for (const DocumentResult& document : results.documents_) {
     columns.roundTrip_ = columns.roundTrip_ ||
                          document.roundTrip_.outcome_ != RoundTripOutcome::NotRun;
@@ -310,14 +318,19 @@ std::string formatHtmlReport(const RunResults& results) {
                       document.values_.outcome_ != ValueOutcome::NotRun;
     columns.text_ = columns.text_ ||
                     document.text_.outcome_ != TextOutcome::NotRun;
-    const bool deviates = document.deviates_ || placeDeviations(document).any();
-    (deviates ? deviating : conforming).push_back(&document);
+    Row entry{&document, placeDeviations(document), false};
+    entry.deviates_ = document.deviates_ || entry.places_.any();
+    rows.push_back(std::move(entry));
   }
-  const auto byName = [](const DocumentResult* a, const DocumentResult* b) {
-    return a->file_ < b->file_;
-  };
-  std::stable_sort(deviating.begin(), deviating.end(), byName);
-  std::stable_sort(conforming.begin(), conforming.end(), byName);
+  // Deviations first, then by name, bytewise.
+  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+    if (a.deviates_ != b.deviates_)
+      return a.deviates_;
+    return a.document_->file_ < b.document_->file_;
+  });
+  std::size_t deviating = 0;
+  while (deviating < rows.size() && rows[deviating].deviates_)
+    ++deviating;
 
   const std::string title =
       escapeMarkup("jsoncpp " + results.library_ + " conformance");
@@ -337,12 +350,12 @@ std::string formatHtmlReport(const RunResults& results) {
       "initial-scale=1\">\n<title>" +
       title + "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n"
       "<header>\n<h1>" + title + "</h1>\n<p class=\"summary\">";
-  if (deviating.empty())
+  if (deviating == 0)
     html += "All " + std::to_string(total) + " documents conform";
   else
-    html += std::to_string(conforming.size()) + " of " +
+    html += std::to_string(total - deviating) + " of " +
             std::to_string(total) + " documents conform, <span class=\"bad\">" +
-            std::to_string(deviating.size()) + " deviate</span>";
+            std::to_string(deviating) + " deviate</span>";
   html += "</p>\n<dl class=\"run\">\n<dt>Library</dt><dd>jsoncpp " +
           escapeMarkup(results.library_) + "</dd>\n<dt>Profiles</dt><dd>" +
           escapeMarkup(profiles) + "</dd>\n<dt>Settings</dt><dd>" +
@@ -353,18 +366,19 @@ std::string formatHtmlReport(const RunResults& results) {
     html += "<dt>Shard</dt><dd>" + std::to_string(results.shardIndex_) + "/" +
             std::to_string(results.shardCount_) + " of " +
             std::to_string(results.unsplitDocuments_) + " documents</dd>\n";
-  html += "</dl>\n" + countsTable(results, columns) + legend() +
+  html += "</dl>\n" + countsTable(results, rows, columns) + legend() +
           "</header>\n<main>\n";
 
   const bool small = total <= kHtmlOpenRows;
-  if (!deviating.empty())
+  if (deviating != 0)
     html += "<section id=\"deviations\">\n<h2>Deviations (" +
-            std::to_string(deviating.size()) + ")</h2>\n" +
-            groups(deviating, 0, true, results, columns) + "</section>\n";
-  if (!conforming.empty())
+            std::to_string(deviating) + ")</h2>\n" +
+            groups(rows, 0, deviating, true, results, columns) +
+            "</section>\n";
+  if (deviating != total)
     html += "<section id=\"conforming\">\n<h2>Conforming documents (" +
-            std::to_string(conforming.size()) + ")</h2>\n" +
-            groups(conforming, deviating.size(), small, results, columns) +
+            std::to_string(total - deviating) + ")</h2>\n" +
+            groups(rows, deviating, total, small, results, columns) +
             "</section>\n";
   return html + "</main>\n</body>\n</html>\n";
 }
