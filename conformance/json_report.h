@@ -8,9 +8,12 @@
 //     "profiles": ["rfc8259", "strict", "default", "legacy"],
 //     "settings": {"stackLimit": "100000"},      // VALUE texts as given
 //     "locale": "C",
+//     "shard": {"index": 1, "count": 3, "documents": 212},  // --shard only
 //     "documents": [                             // in run order
 //       {
 //         "file": "n_number_leading_zero.json",  // escaped bytes
+//         "index": 4,            // position in the unsplit run; optional
+//                                // when not sharded (then the array's)
 //         "expected": "reject",                  // accept, reject, either
 //         "size": 3,
 //         "head": "012",                         // escaped bytes, <= 200 raw

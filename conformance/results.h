@@ -80,6 +80,9 @@ struct DocumentResult {
   TextRoundTrip text_;
   bool deviates_ = false;          // anything the library got wrong
   std::vector<std::string> reasons_;  // why, one line each, for records
+  // Position in the run order of the whole (unsplit) run; for a shard of a
+  // split run, the position the document has in the unsplit run.
+  std::uint64_t index_ = 0;
 };
 
 struct RunResults {
@@ -89,6 +92,12 @@ struct RunResults {
   std::vector<std::pair<std::string, std::string>> settings_;
   std::string locale_ = "C";
   std::vector<DocumentResult> documents_;  // in run order
+  // --shard K/N: this run holds the documents of an unsplit run of
+  // unsplitDocuments_ documents whose index_ i has i % N == K. shardCount_
+  // is 0 for a run that was not split.
+  std::uint32_t shardIndex_ = 0;
+  std::uint32_t shardCount_ = 0;
+  std::uint64_t unsplitDocuments_ = 0;
 };
 
 // Names used in reports and the JSON output.
