@@ -30,7 +30,10 @@ namespace {
 
 const char* const limitOperation = "read_simdjson";
 
-// A document and what the benchmarks start from, made before any timing.
+// A document and what the benchmarks start from, all made before any timing.
+// The two trees are parsed at once, on a heap that no benchmark has used yet:
+// how a tree lies in memory changes the time of walking it severalfold, and
+// it must not depend on which benchmarks ran before.
 class Document {
 public:
   Document(const BenchmarkDocuments::ShapeInfo& info, double scale)
@@ -39,7 +42,7 @@ public:
             info.shape_,
             static_cast<std::size_t>(BenchmarkDocuments::nominalSize * scale),
             info.seed_)),
-        padded_(text_) {
+        padded_(text_), tree_(parse(text_)), otherTree_(parse(text_)) {
     char size[32];
     std::snprintf(size, sizeof size, "%.2f MB", text_.size() / 1e6);
     sizeLabel_ = size;
@@ -50,25 +53,21 @@ public:
   const simdjson::padded_string& padded() const { return padded_; }
   const std::string& sizeLabel() const { return sizeLabel_; }
 
-  // Two trees parsed separately from the text, on first use: the ones that
-  // writing, copying and comparing work on. Null if the library rejects the
-  // text.
-  const Json::Value* tree() { return parsed(tree_); }
-  const Json::Value* otherTree() { return parsed(otherTree_); }
+  // Two trees parsed separately from the text with the library's default
+  // reader, for writing, copying and comparing. Null if it rejects the text.
+  const Json::Value* tree() const { return tree_.get(); }
+  const Json::Value* otherTree() const { return otherTree_.get(); }
 
 private:
-  const Json::Value* parsed(std::unique_ptr<Json::Value>& slot) {
-    if (!slot) {
-      Json::CharReaderBuilder builder;
-      std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-      auto value = std::make_unique<Json::Value>();
-      std::string errors;
-      if (!reader->parse(text_.data(), text_.data() + text_.size(),
-                         value.get(), &errors))
-        return nullptr;
-      slot = std::move(value);
-    }
-    return slot.get();
+  static std::unique_ptr<Json::Value> parse(const std::string& text) {
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    auto value = std::make_unique<Json::Value>();
+    std::string errors;
+    if (!reader->parse(text.data(), text.data() + text.size(), value.get(),
+                       &errors))
+      return nullptr;
+    return value;
   }
 
   const BenchmarkDocuments::ShapeInfo& info_;
@@ -92,7 +91,7 @@ void reportOutput(benchmark::State& state, const Document& document,
                                    static_cast<double>(document.text().size());
 }
 
-bool treesReady(benchmark::State& state, Document& document) {
+bool treesReady(benchmark::State& state, const Document& document) {
   if (document.tree() != nullptr && document.otherTree() != nullptr)
     return true;
   state.SkipWithError("the library's default reader rejects the document");

@@ -15,12 +15,12 @@ set(ENV{PRELOAD_B} "${PRELOAD}")
 file(REMOVE_RECURSE "${WORK_DIR}")
 execute_process(
   COMMAND "${PYTHON}" "${COMPARISON}"
-    --rounds 4 --repetitions 3 --min-change 25 --fail-slower 50
+    --rounds 10 --repetitions 1 --alpha 0.01 --min-change 25 --fail-slower 50
     --work-dir "${WORK_DIR}"
     "${PROGRAM}" "${PROGRAM}"
     --
     "--benchmark_filter=^(compare|copy|read_legacy)/string-heavy$"
-    --benchmark_min_time=0.02 --scale=0.02
+    --benchmark_min_time=0.04 --scale=0.02
   OUTPUT_VARIABLE report
   ERROR_VARIABLE errors
   RESULT_VARIABLE status)

@@ -4,15 +4,18 @@
   throughput_comparison.py [options] A B [-- benchmark options]
 
 A and B are library_benchmark programs, run in turn on this machine (A B,
-B A, A B, ...) so that both see the same changes of load, each run with
-repetitions. Each side's runs are merged and handed to Google Benchmark's
-compare.py, whose U test tells a change from the noise. One verdict per
-benchmark follows in plain words, for example
-"reading numbers-heavy with Json::Reader: 38% slower, significant".
+B A, A B, ...) so that both see the same changes of load. Each run is a
+process of its own: one process can be slower than the next throughout,
+by more than its repetitions differ among themselves, so many short runs
+measure the noise better than a few long ones. Each side's runs are merged
+and handed to Google Benchmark's compare.py, whose U test tells a change
+from the noise. One verdict per benchmark follows in plain words, for
+example "reading numbers-heavy with Json::Reader: 38% slower, significant".
 A and B may also be the JSON results of earlier runs (--benchmark_out).
 
-PRELOAD_A and PRELOAD_B in the environment name a shared object to preload
-into that side's runs only.
+Benchmark options go to every run; --benchmark_min_time=0.1 unless one is
+given. PRELOAD_A and PRELOAD_B in the environment name a shared object to
+preload into that side's runs only.
 
 Exit status: 0, or 1 when --fail-slower PERCENT is given and a benchmark is
 significantly slower on B by more than PERCENT; 2 when a run fails or the
@@ -58,10 +61,10 @@ def parse_arguments(argv):
                     "builds, A and B.")
     parser.add_argument("a", help="library_benchmark of A, or its JSON results")
     parser.add_argument("b", help="library_benchmark of B, or its JSON results")
-    parser.add_argument("--rounds", type=int, default=5,
-                        help="runs of each side, in turn (default 5)")
-    parser.add_argument("--repetitions", type=int, default=2,
-                        help="repetitions within each run (default 2)")
+    parser.add_argument("--rounds", type=int, default=10,
+                        help="runs of each side, in turn (default 10)")
+    parser.add_argument("--repetitions", type=int, default=1,
+                        help="repetitions within each run (default 1)")
     parser.add_argument("--alpha", type=float, default=0.05,
                         help="significance level of the U test (default 0.05)")
     parser.add_argument("--min-change", type=float, default=3, metavar="PERCENT",
@@ -80,6 +83,9 @@ def parse_arguments(argv):
     arguments = parser.parse_args(argv)
     if arguments.rounds < 1 or arguments.repetitions < 1:
         parser.error("--rounds and --repetitions take a number of at least 1")
+    if not any(option.startswith("--benchmark_min_time")
+               for option in benchmark_options):
+        benchmark_options.insert(0, "--benchmark_min_time=0.1")
     arguments.benchmark_options = benchmark_options
     return arguments
 
