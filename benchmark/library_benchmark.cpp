@@ -301,6 +301,9 @@ void addContext(const std::vector<std::unique_ptr<Document>>& documents) {
                               "writeString, StreamWriterBuilder as constructed");
   benchmark::AddCustomContext("write_compact",
                               "writeString, \"indentation\" \"\"");
+  benchmark::AddCustomContext(
+      "write_default and write_styled",
+      "not on deep, whose indentation alone would be 115 to 290 times its size");
   for (const auto& document : documents)
     benchmark::AddCustomContext(
         std::string("document ") + document->info().name_,
@@ -326,10 +329,17 @@ void registerBenchmarks(const std::vector<std::unique_ptr<Document>>& documents,
     add("read_default", readWithCharReader, defaults);
     add("read_legacy", readWithLegacyReader);
     add(limitOperation, readWithSimdjson);
-    add("write_default", writeWithBuilder, indented);
+    // Indented, 900 levels of nesting write 115 (tabs) to 290 (spaces) times
+    // the document's bytes: such a run measures the writing of indentation
+    // alone, for seconds and gigabytes a document, and unsettles the heap for
+    // the benchmarks after it.
+    const bool indentable = document->info().shape_ != BenchmarkDocuments::Shape::deep;
+    if (indentable)
+      add("write_default", writeWithBuilder, indented);
     add("write_compact", writeWithBuilder, compact);
     add("write_fast", writeWithFastWriter);
-    add("write_styled", writeWithStyledWriter);
+    if (indentable)
+      add("write_styled", writeWithStyledWriter);
     add("copy", copyTree);
     add("compare", compareTrees);
   }

@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -27,17 +28,23 @@ public:
   // prints JSON or CSV, so as not to break that format.
   std::ostream& summaryStream() const;
 
-  // One row per operation and one column per shape, in the order they ran:
-  // the median time per document over the limit's median on that shape.
+  // One row per operation and one column per shape, in the order they were
+  // registered: the median time per document over the limit's median on that shape.
   void print(std::ostream& out) const;
 
 private:
   std::unique_ptr<benchmark::BenchmarkReporter> display_;
   std::string limitOperation_;
-  std::vector<std::string> operations_;
-  std::vector<std::string> shapes_;
-  // Seconds of CPU time per document, one entry per repetition.
+  // In the order of registration, whatever the order the benchmarks ran in.
+  std::map<std::string, std::int64_t> operations_;
+  std::map<std::string, std::int64_t> shapes_;
+  // Seconds of CPU time per document, one entry per repetition, and the
+  // median of the repetitions when only aggregates are reported.
   std::map<std::string, std::vector<double>> secondsPerDocument_;
+  std::map<std::string, double> medianSecondsPerDocument_;
+
+  // The median time of the benchmark, or a negative value if it did not run.
+  double medianSeconds(const std::string& name) const;
 };
 
 #endif // BENCHMARK_LIMIT_SUMMARY_H_INCLUDED
