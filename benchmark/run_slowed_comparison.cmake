@@ -15,7 +15,7 @@ set(ENV{PRELOAD_B} "${PRELOAD}")
 file(REMOVE_RECURSE "${WORK_DIR}")
 execute_process(
   COMMAND "${PYTHON}" "${COMPARISON}"
-    --rounds 10 --repetitions 1 --alpha 0.01 --min-change 25 --fail-slower 50
+    --rounds 10 --repetitions 1 --min-change 25 --fail-slower 50
     --work-dir "${WORK_DIR}"
     "${PROGRAM}" "${PROGRAM}"
     --

@@ -65,8 +65,10 @@ def parse_arguments(argv):
                         help="runs of each side, in turn (default 10)")
     parser.add_argument("--repetitions", type=int, default=1,
                         help="repetitions within each run (default 1)")
-    parser.add_argument("--alpha", type=float, default=0.05,
-                        help="significance level of the U test (default 0.05)")
+    # Stricter than compare.py's 0.05: of 38 benchmarks of a build compared
+    # with itself, two would be called changed by chance at 0.05.
+    parser.add_argument("--alpha", type=float, default=0.01,
+                        help="significance level of the U test (default 0.01)")
     parser.add_argument("--min-change", type=float, default=3, metavar="PERCENT",
                         help="smaller changes count as none (default 3)")
     parser.add_argument("--fail-slower", type=float, metavar="PERCENT",
