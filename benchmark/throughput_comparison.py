@@ -188,13 +188,19 @@ def verdict(change, pvalue, arguments):
             True)
 
 
+def shown_path(path):
+    """The path relative to the current directory when it lies below it."""
+    relative = os.path.relpath(path)
+    return path if relative.startswith("..") else relative
+
+
 def describe_side(side, path, context):
-    text = "%s: %s" % (side, path)
+    text = "%s: %s" % (side, shown_path(path))
     if "jsoncpp" in context:
         text += " (jsoncpp %s)" % context["jsoncpp"]
     preload = os.environ.get("PRELOAD_" + side, "")
     if preload and not path.endswith(".json"):
-        text += ", with %s preloaded" % preload
+        text += ", with %s preloaded" % shown_path(preload)
     return text
 
 
