@@ -31,9 +31,9 @@ namespace {
 const char* const limitOperation = "read_simdjson";
 
 // A document and what the benchmarks start from, all made before any timing.
-// The two trees are parsed at once, on a heap that no benchmark has used yet:
-// how a tree lies in memory changes the time of walking it severalfold, and
-// it must not depend on which benchmarks ran before.
+// The two trees are parsed at once, on a heap that no benchmark has used yet,
+// so that how they lie in memory does not depend on which benchmarks ran
+// before the one that walks them.
 class Document {
 public:
   Document(const BenchmarkDocuments::ShapeInfo& info, double scale)
@@ -111,7 +111,7 @@ Json::CharReaderBuilder rfc8259Builder() {
 // --- reading ---------------------------------------------------------------
 
 // Each iteration parses into a fresh tree and frees it.
-void readWithCharReader(benchmark::State& state, Document* document,
+void readWithCharReader(benchmark::State& state, const Document* document,
                         const Json::CharReaderBuilder* builder) {
   std::unique_ptr<Json::CharReader> reader(builder->newCharReader());
   const char* begin = document->text().data();
@@ -130,7 +130,7 @@ void readWithCharReader(benchmark::State& state, Document* document,
 
 // The parser is reused, as its documentation advises, so its buffers are
 // allocated by a first parse before timing.
-void readWithSimdjson(benchmark::State& state, Document* document) {
+void readWithSimdjson(benchmark::State& state, const Document* document) {
   simdjson::dom::parser parser;
   simdjson::dom::element root;
   if (parser.parse(document->padded()).get(root) != simdjson::SUCCESS) {
@@ -150,7 +150,7 @@ void readWithSimdjson(benchmark::State& state, Document* document) {
 
 // --- writing ---------------------------------------------------------------
 
-void writeWithBuilder(benchmark::State& state, Document* document,
+void writeWithBuilder(benchmark::State& state, const Document* document,
                       const Json::StreamWriterBuilder* builder) {
   if (!treesReady(state, *document))
     return;
@@ -174,7 +174,7 @@ void writeWithBuilder(benchmark::State& state, Document* document,
 
 // Json::Reader with its default features (comments allowed, any root), as
 // legacy code constructs it.
-void readWithLegacyReader(benchmark::State& state, Document* document) {
+void readWithLegacyReader(benchmark::State& state, const Document* document) {
   Json::Reader reader;
   const char* begin = document->text().data();
   const char* end = begin + document->text().size();
@@ -192,7 +192,7 @@ void readWithLegacyReader(benchmark::State& state, Document* document) {
 }
 
 template <typename LegacyWriter>
-void writeWithLegacyWriter(benchmark::State& state, Document* document) {
+void writeWithLegacyWriter(benchmark::State& state, const Document* document) {
   if (!treesReady(state, *document))
     return;
   const Json::Value& tree = *document->tree();
@@ -207,11 +207,11 @@ void writeWithLegacyWriter(benchmark::State& state, Document* document) {
   reportOutput(state, *document, written);
 }
 
-void writeWithFastWriter(benchmark::State& state, Document* document) {
+void writeWithFastWriter(benchmark::State& state, const Document* document) {
   writeWithLegacyWriter<Json::FastWriter>(state, document);
 }
 
-void writeWithStyledWriter(benchmark::State& state, Document* document) {
+void writeWithStyledWriter(benchmark::State& state, const Document* document) {
   writeWithLegacyWriter<Json::StyledWriter>(state, document);
 }
 
@@ -221,7 +221,7 @@ void writeWithStyledWriter(benchmark::State& state, Document* document) {
 
 // --- working on the tree ---------------------------------------------------
 
-void copyTree(benchmark::State& state, Document* document) {
+void copyTree(benchmark::State& state, const Document* document) {
   if (!treesReady(state, *document))
     return;
   const Json::Value& tree = *document->tree();
@@ -233,7 +233,7 @@ void copyTree(benchmark::State& state, Document* document) {
 }
 
 // Two trees parsed separately, so that nothing is shared between them.
-void compareTrees(benchmark::State& state, Document* document) {
+void compareTrees(benchmark::State& state, const Document* document) {
   if (!treesReady(state, *document))
     return;
   const Json::Value& tree = *document->tree();
@@ -317,7 +317,7 @@ void registerBenchmarks(const std::vector<std::unique_ptr<Document>>& documents,
                         const Json::StreamWriterBuilder* indented,
                         const Json::StreamWriterBuilder* compact) {
   for (const auto& owned : documents) {
-    Document* document = owned.get();
+    const Document* document = owned.get();
     const std::string shape = std::string("/") + document->info().name_;
     const auto add = [&](const std::string& operation, auto function,
                          auto... arguments) {
