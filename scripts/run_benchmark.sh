@@ -18,13 +18,19 @@ fi
 
 # The sections, in the order they run; section NAME is the function
 # section_NAME below.
-sections=(check)
+sections=(check library)
 
 # Cost of one passing check of each form against GoogleTest's assertions and
 # the bare comparison.
 section_check() {
   cmake --build "$build_dir" --target check_benchmark --parallel "$jobs"
   "$build_dir/tests/check_benchmark" "${smoke[@]}"
+}
+
+# The library's throughput on generated documents of four shapes, with
+# simdjson on the same bytes as the limit beside it.
+section_library() {
+  "$project_dir/scripts/benchmark_library.sh" "${smoke[@]}"
 }
 
 selected=("$@")

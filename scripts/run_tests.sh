@@ -4,7 +4,10 @@
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 build_dir=${BUILD_DIR:-$project_dir/build}
 
-install_missing "${base_packages[@]}" libgtest-dev
+# Google Benchmark and its comparison tool, so that the benchmark smoke
+# test and the throughput comparison tests run rather than skip.
+install_missing "${base_packages[@]}" libgtest-dev libbenchmark-dev \
+  libbenchmark-tools python3-scipy
 configure "$build_dir" -DBUILD_TESTING=ON "$@"
 cmake --build "$build_dir" --parallel "$jobs"
 ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs"
