@@ -244,11 +244,12 @@ Comparing, reporting and splitting:
   --shard K/N          run shard K (from 0) of N: the documents at run-order
                        positions i with i % N == K; without it,
                        GTEST_SHARD_INDEX/GTEST_TOTAL_SHARDS or
-                       TEST_SHARD_INDEX/TEST_TOTAL_SHARDS choose, and
-                       TEST_SHARD_STATUS_FILE is touched
+                       TEST_SHARD_INDEX/TEST_TOTAL_SHARDS choose, and a
+                       file named by TEST_SHARD_STATUS_FILE is touched
   --merge              run nothing: each PATH is a shard's --json output;
                        the merged results are reported as the unsplit run's
                        (records, summary, --json, --junit, --html, --baseline)
+
 The --junit and --html files are written like --json.
 
 Exit status: 0 when no document deviates, 1 when one does, 2 for a bad
