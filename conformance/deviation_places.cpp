@@ -4,8 +4,6 @@
 
 namespace conformance {
 
-const char kJudgedProfile[] = "rfc8259";
-
 bool DeviationPlaces::any() const {
   for (const bool place : underProfile_) {
     if (place)

@@ -9,8 +9,9 @@
 
 namespace conformance {
 
-// The profile acceptance is judged on, and the checks run under.
-extern const char kJudgedProfile[];  // "rfc8259"
+// The profile acceptance is judged on, and the checks run under; defined
+// with the profiles (profiles.cpp), declared here as there.
+extern const char* const kJudgedProfile;  // "rfc8259"
 
 struct DeviationPlaces {
   std::vector<bool> underProfile_;  // parallel to the document's outcomes_

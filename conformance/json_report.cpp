@@ -92,10 +92,16 @@ private:
   bool first_ = true;
 };
 
-void writeDocument(const DocumentResult& document, JsonWriter& json) {
+// A shard's documents also say where they stand in the unsplit run.
+void writeDocument(const DocumentResult& document, bool sharded,
+                   JsonWriter& json) {
   json.open('{');
   json.key("file");
   json.bytes(document.file_);
+  if (sharded) {
+    json.key("index");
+    json.number(document.index_);
+  }
   json.key("expected");
   json.string(expectationName(document.expected_));
   json.key("size");
@@ -248,11 +254,24 @@ std::string formatJsonReport(const RunResults& results) {
   json.key("locale");
   json.string(results.locale_);
   json.newline(2);
+  const bool sharded = results.shardCount_ != 0;
+  if (sharded) {
+    json.key("shard");
+    json.open('{');
+    json.key("index");
+    json.number(results.shardIndex_);
+    json.key("count");
+    json.number(results.shardCount_);
+    json.key("documents");
+    json.number(results.unsplitDocuments_);
+    json.close('}');
+    json.newline(2);
+  }
   json.key("documents");
   json.open('[');
   for (const DocumentResult& document : results.documents_) {
     json.newline(4);
-    writeDocument(document, json);
+    writeDocument(document, sharded, json);
   }
   if (!results.documents_.empty()) json.lineBreak(2);
   json.close(']');

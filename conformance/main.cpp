@@ -1,6 +1,7 @@
 // conformance_runner: jsoncpp's readers and writer on a corpus of JSON
 // documents, each parse in a worker process. See --help.
 #include "escape.h"
+#include "merge_run.h"
 #include "options.h"
 #include "run.h"
 
@@ -19,5 +20,6 @@ int main(int argc, char* argv[]) {
     std::fputs(conformance::usageText().c_str(), stdout);
     return conformance::kAllConform;
   }
+  if (options.merge_) return conformance::runMerge(options);
   return conformance::runConformance(options);
 }

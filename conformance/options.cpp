@@ -41,6 +41,62 @@ void addSetting(const std::string& key, const std::string& value,
   options.settings_.emplace_back(key, value);
 }
 
+// --- Comparing, reporting and splitting.
+
+bool takesReportValue(const std::string& name) {
+  return name == "--baseline" || name == "--junit" || name == "--html" ||
+         name == "--shard";
+}
+
+bool setReportOption(const std::string& name, const std::string& value,
+                     RunOptions& options, std::string& error) {
+  if (value.empty()) {
+    error = name + (name == "--shard" ? " needs K/N" : " needs a file name");
+    return false;
+  }
+  if (name == "--baseline") options.baselinePath_ = value;
+  else if (name == "--junit") options.junitPath_ = value;
+  else if (name == "--html") options.htmlPath_ = value;
+  else options.shard_ = value;
+  return true;
+}
+
+// What only shows once the whole command line is read.
+bool checkReportOptions(const RunOptions& options, std::string& error) {
+  const std::pair<const char*, const std::string*> outputs[] = {
+      {"--json", &options.jsonPath_},
+      {"--junit", &options.junitPath_},
+      {"--html", &options.htmlPath_}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    for (std::size_t j = i + 1; j < 3; ++j) {
+      if (!outputs[i].second->empty() &&
+          *outputs[i].second == *outputs[j].second) {
+        error = std::string(outputs[i].first) + " and " + outputs[j].first +
+                " name the same file";
+        return false;
+      }
+    }
+  }
+  if (!options.merge_) return true;
+  if (options.paths_.empty()) {
+    error = "--merge needs the shards' --json files";
+    return false;
+  }
+  // The shards' runs chose these; a merge cannot change them.
+  const char* runOption = !options.profiles_.empty()   ? "--profile"
+                          : !options.settings_.empty() ? "--setting"
+                          : !options.shard_.empty()    ? "--shard"
+                                                       : nullptr;
+  if (runOption != nullptr) {
+    error = std::string(runOption) + " does not go with --merge, which runs "
+            "nothing";
+    return false;
+  }
+  return true;
+}
+
+// --- end of comparing, reporting and splitting
+
 } // namespace
 
 bool parseOptions(int argc, const char* const* argv, RunOptions& options,
@@ -70,6 +126,26 @@ bool parseOptions(int argc, const char* const* argv, RunOptions& options,
       name = argument.substr(0, equals);
       value = argument.substr(equals + 1);
       hasValue = true;
+    }
+    // Comparing, reporting and splitting.
+    if (name == "--merge") {
+      if (hasValue) {
+        error = "--merge takes no value: the shards' files follow as PATHs";
+        return false;
+      }
+      options.merge_ = true;
+      continue;
+    }
+    if (takesReportValue(name)) {
+      if (!hasValue) {
+        if (i + 1 == argc) {
+          error = name + " needs a value";
+          return false;
+        }
+        value = argv[++i];
+      }
+      if (!setReportOption(name, value, options, error)) return false;
+      continue;
     }
     const bool takesValue = name == "--profile" || name == "--setting" ||
                             name == "--timeout" || name == "--memory-limit" ||
@@ -120,6 +196,7 @@ bool parseOptions(int argc, const char* const* argv, RunOptions& options,
       options.jsonPath_ = value;
     }
   }
+  if (!checkReportOptions(options, error)) return false;
   return true;
 }
 
@@ -156,9 +233,32 @@ Options:
                        a temporary file and renamed when the run ends)
   --help               print this text and exit
 
+Comparing, reporting and splitting:
+  --baseline FILE      compare with the --json FILE of an earlier run and
+                       print only what changed: outcomes, checks, documents
+                       added or removed (no progress lines, no records)
+  --junit FILE         also write JUnit XML to FILE: a testsuite per
+                       profile, a testcase per document
+  --html FILE          also write a results page to FILE: one row per
+                       document, one column per profile
+  --shard K/N          run shard K (from 0) of N: the documents at run-order
+                       positions i with i % N == K; without it,
+                       GTEST_SHARD_INDEX/GTEST_TOTAL_SHARDS or
+                       TEST_SHARD_INDEX/TEST_TOTAL_SHARDS choose, and a
+                       file named by TEST_SHARD_STATUS_FILE is touched
+  --merge              run nothing: each PATH is a shard's --json output;
+                       the merged results are reported as the unsplit run's
+                       (records, summary, --json, --junit, --html, --baseline)
+
+The --junit and --html files are written like --json.
+
 Exit status: 0 when no document deviates, 1 when one does, 2 for a bad
 command line, an unreadable or empty PATH, an unknown profile or setting or
 an unwritable --json FILE (then nothing is run or written).
+With --baseline, 0 when nothing changed and 1 when something did; 2 also
+when FILE is not a runner output. With --merge, 2 also for a file that is
+not a shard's output and for missing or overlapping shards. --junit and
+--html files that cannot be written are refused like --json.
 )";
 }
 

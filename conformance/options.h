@@ -20,6 +20,13 @@ struct RunOptions {
   unsigned jobs_ = 1;
   std::string jsonPath_;               // empty: no JSON output
   bool help_ = false;
+
+  // Comparing, reporting and splitting.
+  std::string baselinePath_;           // empty: no comparison
+  std::string junitPath_;              // empty: no JUnit output
+  std::string htmlPath_;               // empty: no HTML output
+  std::string shard_;                  // --shard K/N; empty: environment
+  bool merge_ = false;                 // no run: paths_ are shards' --json
 };
 
 // Reads the arguments after the program name. False with a message for an

@@ -209,7 +209,9 @@ bool readChecks(FieldReader& reader, const std::string& where,
                      target.outcome_) ||
         !fields.bytes("styled", false, target.styled_) ||
         !fields.bytes("compact", false, target.compact_) ||
-        !fields.string("detail", false, target.detail_))
+        !fields.string("detail", false, target.detail_) ||
+        !fields.uint64("styled_size", false, target.styledSize_) ||
+        !fields.uint64("compact_size", false, target.compactSize_))
       return false;
   }
   if (!reader.objectField("reference", false, part))

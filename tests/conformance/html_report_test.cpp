@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <unistd.h>
 
 #include "external_program.h"
 #include "results_fixture.h"
@@ -84,35 +83,18 @@ protected:
     test_files::write(page,
                       conformance::formatHtmlReport(fixture::smallRun()));
     dom_ = directory + "dom.html";
-    // The sandbox refuses to run as root; a fresh profile keeps the run
-    // apart from any other.
-    std::string output;
-    const int status = external_program::run(
-        "timeout 120 " + external_program::quote(CHROMIUM_EXECUTABLE) +
-            " --headless --disable-gpu --disable-quic --no-first-run"
-            " --disable-background-networking --disable-component-update"
-            " --disable-sync" +
-            (geteuid() == 0 ? " --no-sandbox" : "") + " --user-data-dir=" +
-            external_program::quote(test_files::freshDirectory("profile_")) +
-            " --dump-dom " + external_program::quote("file://" + page) +
-            " >" + external_program::quote(dom_) + " 2>" +
-            external_program::quote(directory + "chromium.log"),
-        output);
-    ASSERT_EQ(0, status) << "see " << directory << "chromium.log";
+    ASSERT_EQ(0, external_program::dumpDom(CHROMIUM_EXECUTABLE, page, dom_,
+                                           directory + "chromium.log"))
+        << "see " << directory << "chromium.log";
     ASSERT_NE(std::string::npos, test_files::read(dom_).find("</html>"));
   }
 
   std::string query(const std::string& expression) {
-    std::string output;
-    const int status = external_program::run(
-        external_program::quote(XMLLINT_EXECUTABLE) + " --html --xpath " +
-            external_program::quote(expression) + " " +
-            external_program::quote(dom_) + " 2>/dev/null",
-        output);
+    int status = 0;
+    const std::string value = external_program::xpath(
+        XMLLINT_EXECUTABLE, dom_, expression, true, status);
     EXPECT_EQ(0, status) << expression;
-    if (!output.empty() && output.back() == '\n')
-      output.pop_back();
-    return output;
+    return value;
   }
 
   std::string dom_;

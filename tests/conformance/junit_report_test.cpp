@@ -59,16 +59,11 @@ protected:
 
   // The XPath expression's value, as xmllint prints it.
   std::string query(const std::string& expression) {
-    std::string output;
-    const int status = external_program::run(
-        external_program::quote(XMLLINT_EXECUTABLE) + " --xpath " +
-            external_program::quote(expression) + " " +
-            external_program::quote(report_),
-        output);
+    int status = 0;
+    const std::string value = external_program::xpath(
+        XMLLINT_EXECUTABLE, report_, expression, false, status);
     EXPECT_EQ(0, status) << expression;
-    if (!output.empty() && output.back() == '\n')
-      output.pop_back();
-    return output;
+    return value;
   }
 
   std::string directory_;

@@ -73,6 +73,10 @@ pid_t startRunner(const std::vector<std::string>& args, const char* shim,
     close(outPipe[1]);
     close(errPipe[0]);
     close(errPipe[1]);
+    // The runner would run a shard by these; the tests run it whole.
+    for (const char* name : {"GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "TEST_SHARD_INDEX",
+                             "TEST_TOTAL_SHARDS", "TEST_SHARD_STATUS_FILE"})
+      unsetenv(name);
     if (shim != nullptr) {
       setenv("LD_PRELOAD", shim, 1);
       // AddressSanitizer wants its runtime first; the shim comes first here.

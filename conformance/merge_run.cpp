@@ -1,0 +1,67 @@
+#include "merge_run.h"
+
+#include "atomic_file.h"
+#include "escape.h"
+#include "json_report.h"
+#include "merge.h"
+#include "report_files.h"
+#include "results_reader.h"
+#include "run.h"
+#include "text_report.h"
+
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+namespace conformance {
+
+namespace {
+
+int usageError(const std::string& message) {
+  std::fprintf(stderr, "conformance_runner: %s\n", escapeBytes(message).c_str());
+  return kUsageError;
+}
+
+void print(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+} // namespace
+
+int runMerge(const RunOptions& options) {
+  std::string error;
+  std::vector<ShardResults> shards;
+  for (const std::string& path : options.paths_) {
+    ShardResults shard;
+    shard.name_ = path;
+    if (!readResultsFile(path, shard.results_, error))
+      return usageError("--merge " + error);
+    shards.push_back(std::move(shard));
+  }
+  RunResults baseline;
+  if (!options.jsonPath_.empty() && !checkWritable(options.jsonPath_, error))
+    return usageError(error);
+  if (!prepareReportFiles(options, baseline, error)) return usageError(error);
+  RunResults merged;
+  if (!mergeShards(shards, merged, error)) return usageError(error);
+
+  int status = kAllConform;
+  if (!options.baselinePath_.empty()) {
+    status = printBaselineComparison(baseline, merged);
+  } else {
+    for (const DocumentResult& result : merged.documents_) {
+      if (!result.deviates_) continue;
+      status = kDeviations;
+      print(formatRecord(result));
+    }
+    print(formatSummary(merged.documents_));
+    std::fflush(stdout);
+  }
+  if (!options.jsonPath_.empty() &&
+      !writeFileAtomically(options.jsonPath_, formatJsonReport(merged), error))
+    return usageError(error);
+  if (!writeReportFiles(options, merged, error)) return usageError(error);
+  return status;
+}
+
+} // namespace conformance
