@@ -2,10 +2,12 @@
 
 #include "atomic_file.h"
 #include "corpus.h"
-#include "document.h"
+#include "document_list.h"
 #include "escape.h"
+#include "findings.h"
 #include "json_report.h"
 #include "profiles.h"
+#include "progress_line.h"
 #include "steps.h"
 #include "text_report.h"
 #include "verdict.h"
@@ -14,7 +16,14 @@
 
 #include <json/version.h>
 
+#include <locale.h>
+#include <sched.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <locale>
+#include <memory>
+#include <thread>
 
 namespace conformance {
 
@@ -31,6 +40,61 @@ void print(const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
+// The cores this process may run on.
+unsigned coreCount() {
+#ifdef CPU_COUNT
+  cpu_set_t cores;
+  if (sched_getaffinity(0, sizeof cores, &cores) == 0 && CPU_COUNT(&cores) > 0)
+    return static_cast<unsigned>(CPU_COUNT(&cores));
+#endif
+  const unsigned count = std::thread::hardware_concurrency();
+  return count > 0 ? count : 1;
+}
+
+// Whether the workers will be able to set the locale: tried here without
+// changing this process's own.
+bool checkLocale(const std::string& name, std::string& error) {
+  const locale_t made = newlocale(LC_ALL_MASK, name.c_str(), locale_t(0));
+  if (made == locale_t(0)) {
+    error = "unknown locale " + name;
+    return false;
+  }
+  freelocale(made);
+  try {
+    std::locale cxx(name);
+  } catch (const std::exception&) {
+    error = "unknown locale " + name + " (for C++)";
+    return false;
+  }
+  return true;
+}
+
+bool collect(const RunOptions& options, DocumentList& documents,
+             std::string& error) {
+  if (options.generate_) {
+    documents = DocumentList(options.seed_, options.generateCount_);
+    return true;
+  }
+  std::vector<std::string> paths = options.paths_;
+  if (paths.empty()) {
+    const std::string bundled = findBundledCorpus();
+    if (bundled.empty()) {
+      error = "no PATH given, and the bundled corpus was not found";
+      return false;
+    }
+    paths.push_back(bundled);
+  }
+  std::vector<DocumentRef> files;
+  if (!collectDocuments(paths, files, error)) return false;
+  documents = DocumentList(std::move(files));
+  return true;
+}
+
+std::string savedPath(const std::string& directory, const std::string& name) {
+  if (!directory.empty() && directory.back() == '/') return directory + name;
+  return directory + "/" + name;
+}
+
 } // namespace
 
 int runConformance(const RunOptions& options) {
@@ -40,21 +104,22 @@ int runConformance(const RunOptions& options) {
     return usageError(error);
   setup.steps_ = planSteps(setup.profiles_);
   setup.memoryLimitMiB_ = options.memoryLimitMiB_;
+  if (!options.locale_.empty() && !checkLocale(options.locale_, error))
+    return usageError(error);
+  setup.locale_ = options.locale_;
 
-  std::vector<std::string> paths = options.paths_;
-  if (paths.empty()) {
-    const std::string bundled = findBundledCorpus();
-    if (bundled.empty())
-      return usageError("no PATH given, and the bundled corpus was not found");
-    paths.push_back(bundled);
-  }
-  std::vector<DocumentRef> documents;
-  if (!collectDocuments(paths, documents, error)) return usageError(error);
+  DocumentList documents;
+  if (!collect(options, documents, error)) return usageError(error);
   if (!options.jsonPath_.empty() && !checkWritable(options.jsonPath_, error))
     return usageError(error);
+  if (!options.findingsDirectory_.empty() &&
+      !prepareFindingsDirectory(options.findingsDirectory_, error))
+    return usageError(error);
+  setup.findingsDirectory_ = options.findingsDirectory_;
 
   setup.documents_ = &documents;
-  WorkerPool pool(setup, options.jobs_, options.timeoutSeconds_);
+  const unsigned jobs = options.jobs_ != 0 ? options.jobs_ : coreCount();
+  WorkerPool pool(setup, jobs, options.timeoutSeconds_);
   if (!pool.start(error)) return usageError(error);
 
   RunResults results;
@@ -62,33 +127,55 @@ int runConformance(const RunOptions& options) {
   for (const Profile& profile : setup.profiles_)
     results.profiles_.push_back(profile.name_);
   results.settings_ = options.settings_;
+  if (!options.locale_.empty()) results.locale_ = options.locale_;
 
+  // Without --json only the deviating documents are kept, for their records:
+  // a run of millions of documents holds little more than its counts.
+  const bool keepAll = !options.jsonPath_.empty();
+  std::unique_ptr<ProgressLine> progress;
+  if (isatty(STDOUT_FILENO)) progress = std::make_unique<ProgressLine>(documents.size());
+  SummaryCounts counts;
+  std::size_t saved = 0;
   const bool ran = pool.run(
-      results.documents_,
-      [&](std::size_t index) {
-        DocumentResult& result = results.documents_[index];
+      [&](std::size_t index, DocumentResult& result) {
         judgeDocument(result);
-        print(formatProgressLine(result));
+        result.index_ = index;
+        if (!result.savedAs_.empty()) {
+          result.savedAs_ = savedPath(options.findingsDirectory_, result.savedAs_);
+          ++saved;
+        }
+        counts.add(result);
+        const std::string note = referenceNote(result);
+        if (!note.empty()) {
+          if (progress) progress->clear();
+          std::fflush(stdout);
+          std::fprintf(stderr, "conformance_runner: %s\n", escapeBytes(note).c_str());
+        }
+        if (progress)
+          progress->update(counts.documents_, counts.documents_ - counts.conforming_);
+        else
+          print(formatProgressLine(result));
+        if (keepAll || result.deviates_) results.documents_.push_back(std::move(result));
       },
       error);
+  if (progress) progress->clear();
   if (!ran) {
     std::fflush(stdout);
     return usageError(error);
   }
 
-  bool deviates = false;
-  for (const DocumentResult& result : results.documents_) {
-    if (!result.deviates_) continue;
-    deviates = true;
-    print(formatRecord(result));
-  }
-  print(formatSummary(results.documents_));
+  for (const DocumentResult& result : results.documents_)
+    if (result.deviates_) print(formatRecord(result));
+  if (saved > 0)
+    print(std::to_string(saved) + " deviating document(s) saved in " +
+          escapeBytes(options.findingsDirectory_) + "\n");
+  print(formatSummary(counts));
   std::fflush(stdout);
 
   if (!options.jsonPath_.empty() &&
       !writeFileAtomically(options.jsonPath_, formatJsonReport(results), error))
     return usageError(error);
-  return deviates ? kDeviations : kAllConform;
+  return counts.conforming_ == counts.documents_ ? kAllConform : kDeviations;
 }
 
 } // namespace conformance
