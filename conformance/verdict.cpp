@@ -1,5 +1,6 @@
 #include "verdict.h"
 
+#include "escape.h"
 #include "profiles.h"
 
 namespace conformance {
@@ -34,8 +35,9 @@ void judgeAcceptance(const ProfileOutcome& judged, DocumentResult& result) {
     addReason(result, "accepted a document RFC 8259 forbids");
 }
 
+// Reasons are words of ours: a path holds the document's names, escaped.
 std::string pathText(const std::string& path) {
-  return path.empty() ? "(root)" : path;
+  return path.empty() ? "(root)" : escapeBytes(path);
 }
 
 void judgeValues(const ValueComparison& values, DocumentResult& result) {
