@@ -16,10 +16,12 @@
 
 #include <json/version.h>
 
-#include <locale.h>
 #include <sched.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <locale>
 #include <memory>
@@ -51,22 +53,31 @@ unsigned coreCount() {
   return count > 0 ? count : 1;
 }
 
-// Whether the workers will be able to set the locale: tried here without
-// changing this process's own.
+// Whether the workers will be able to set the locale, tried in a child that
+// ends at once: this process keeps the "C" locale, and none of the memory
+// the C library keeps for a locale it loaded.
 bool checkLocale(const std::string& name, std::string& error) {
-  const locale_t made = newlocale(LC_ALL_MASK, name.c_str(), locale_t(0));
-  if (made == locale_t(0)) {
-    error = "unknown locale " + name;
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child < 0) {
+    error = "cannot start a process to try the locale " + name;
     return false;
   }
-  freelocale(made);
-  try {
-    std::locale cxx(name);
-  } catch (const std::exception&) {
-    error = "unknown locale " + name + " (for C++)";
-    return false;
+  if (child == 0) {
+    if (std::setlocale(LC_ALL, name.c_str()) == nullptr) _exit(1);
+    try {
+      std::locale cxx(name);
+    } catch (...) {
+      _exit(1);
+    }
+    _exit(0);
   }
-  return true;
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+  error = "unknown locale " + name;
+  return false;
 }
 
 bool collect(const RunOptions& options, DocumentList& documents,

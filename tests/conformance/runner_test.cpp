@@ -753,23 +753,38 @@ std::string makeLocale(const fs::path& directory, const char* source, const char
 struct LibraryReading {
   bool accepted = false;
   double first = 0;  // [0] of an accepted array
+  char decimalPoint = '.';  // the C++ global locale's
 };
 
+// In a child process, which ends without running exit handlers: the memory
+// the C library keeps for a loaded locale stays out of the leak check.
 LibraryReading readUnderLocale(const char* locale, const std::string& bytes) {
-  std::setlocale(LC_ALL, locale);
-  std::locale::global(std::locale(locale));
-  Json::CharReaderBuilder builder;
-  Json::CharReaderBuilder::strictMode(&builder.settings_);
-  builder["strictRoot"] = false;
-  builder["rejectDupKeys"] = false;
-  const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  Json::Value value;
-  std::string errors;
   LibraryReading reading;
-  reading.accepted = reader->parse(bytes.data(), bytes.data() + bytes.size(), &value, &errors);
-  if (reading.accepted) reading.first = value[0].asDouble();
-  std::locale::global(std::locale::classic());
-  std::setlocale(LC_ALL, "C");
+  int ends[2];
+  if (pipe(ends) != 0) return reading;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(ends[0]);
+    std::setlocale(LC_ALL, locale);
+    std::locale::global(std::locale(locale));
+    Json::CharReaderBuilder builder;
+    Json::CharReaderBuilder::strictMode(&builder.settings_);
+    builder["strictRoot"] = false;
+    builder["rejectDupKeys"] = false;
+    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value value;
+    std::string errors;
+    LibraryReading there;
+    there.accepted = reader->parse(bytes.data(), bytes.data() + bytes.size(), &value, &errors);
+    if (there.accepted) there.first = value[0].asDouble();
+    there.decimalPoint = std::use_facet<std::numpunct<char>>(std::locale()).decimal_point();
+    const bool sent = write(ends[1], &there, sizeof there) == sizeof there;
+    _exit(sent ? 0 : 1);
+  }
+  close(ends[1]);
+  if (read(ends[0], &reading, sizeof reading) != sizeof reading) ADD_FAILURE() << "no reading";
+  close(ends[0]);
+  waitStatus(pid);
   return reading;
 }
 
@@ -782,8 +797,7 @@ TEST_F(RunnerTest, CommaDecimalLocaleIsJudgedAsUnderC) {
   const std::string locale = makeLocale(locales, "de_DE", "de_DE.UTF-8");
   if (locale.empty()) GTEST_SKIP() << "localedef (Debian: locales) cannot make de_DE.UTF-8";
   setenv("LOCPATH", locales.c_str(), 1);
-  ASSERT_EQ(std::use_facet<std::numpunct<char>>(std::locale(locale.c_str())).decimal_point(),
-            ',');
+  ASSERT_EQ(readUnderLocale(locale.c_str(), "[1]").decimalPoint, ',');
 
   const std::map<std::string, std::string> documents = {
       {"y_fraction.json", "[1.5]"},
