@@ -127,6 +127,7 @@ int runConformance(const RunOptions& options) {
       !prepareFindingsDirectory(options.findingsDirectory_, error))
     return usageError(error);
   setup.findingsDirectory_ = options.findingsDirectory_;
+  setup.slimResults_ = options.jsonPath_.empty();
 
   setup.documents_ = &documents;
   const unsigned jobs = options.jobs_ != 0 ? options.jobs_ : coreCount();

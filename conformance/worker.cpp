@@ -83,6 +83,17 @@ bool setLocale(const std::string& name, std::string& error) {
   return true;
 }
 
+// What a conforming document's verdict does not read, and no report shows
+// when only deviating documents get records.
+void slimDown(DocumentResult& result) {
+  result.head_.clear();
+  for (ProfileOutcome& outcome : result.outcomes_) outcome.detail_.clear();
+  const RoundTripOutcome roundTrip = result.roundTrip_.outcome_;
+  result.roundTrip_ = RoundTrip();
+  result.roundTrip_.outcome_ = roundTrip;
+  result.text_.written_.clear();
+}
+
 // The steps a previous worker did not finish, as the parent recorded them,
 // so that this worker's verdict on the document is the parent's.
 void recordSkippedSteps(const std::vector<Step>& steps, const Job& job,
@@ -182,16 +193,17 @@ void runWorker(const WorkerSetup& setup, int jobFd, int messageFd,
       if (!runner->runDocument(job.document_, bytes, document.exactText_,
                                job.skippedSteps_, result, &progress))
         _exit(kMemoryLimitExit);
-      if (!setup.findingsDirectory_.empty()) {
+      const bool saving = !setup.findingsDirectory_.empty();
+      if (saving || setup.slimResults_) {
         recordSkippedSteps(setup.steps_, job, result);
         judgeDocument(result);
-        if (result.deviates_) {
-          result.savedAs_ = findingFileName(documents, job.document_, result);
-          if (!saveFinding(setup.findingsDirectory_, result.savedAs_, bytes,
-                           error)) {
-            sendText(messageFd, MessageKind::SaveFailed, job.document_, error);
-            _exit(1);
-          }
+        if (setup.slimResults_ && !result.deviates_) slimDown(result);
+      }
+      if (saving && result.deviates_) {
+        result.savedAs_ = findingFileName(documents, job.document_, result);
+        if (!saveFinding(setup.findingsDirectory_, result.savedAs_, bytes, error)) {
+          sendText(messageFd, MessageKind::SaveFailed, job.document_, error);
+          _exit(1);
         }
       }
       out.clear();

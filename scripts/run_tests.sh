@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds everything with the project's own tests, in build/ (or $BUILD_DIR),
-# and runs the tests. Arguments go to the configure step.
+# and runs the tests (which make a locale with localedef, from Debian's
+# locales). Arguments go to the configure step.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 build_dir=${BUILD_DIR:-$project_dir/build}
 
-install_missing "${base_packages[@]}" libgtest-dev
+install_missing "${base_packages[@]}" libgtest-dev locales
 configure "$build_dir" -DBUILD_TESTING=ON "$@"
 cmake --build "$build_dir" --parallel "$jobs"
 ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs"
