@@ -65,15 +65,8 @@ bool collectDirectory(const std::string& directory,
   if (prefix.back() != '/') prefix += '/';
   // Each file's readability is not checked here: the workers find out, and
   // a file they cannot read ends the run.
-  for (std::string& name : names) {
-    DocumentRef document;
-    document.path_.reserve(prefix.size() + name.size());
-    document.path_ = prefix;
-    document.path_ += name;
-    document.expected_ = expectationFromName(name);
-    document.file_ = std::move(name);
-    documents.push_back(std::move(document));
-  }
+  for (const std::string& name : names)
+    documents.push_back(makeDocumentRef(prefix + name));
   return true;
 }
 

@@ -2,9 +2,18 @@
 
 namespace conformance {
 
+namespace {
+
+bool hasPrefix(const std::string& name, const char* prefix) {
+  return name.compare(0, 2, prefix) == 0;
+}
+
+} // namespace
+
 Expectation expectationFromName(const std::string& fileName) {
-  if (fileName.compare(0, 2, "y_") == 0) return Expectation::Accept;
-  if (fileName.compare(0, 2, "n_") == 0) return Expectation::Reject;
+  if (hasPrefix(fileName, "y_") || hasPrefix(fileName, "r_"))
+    return Expectation::Accept;
+  if (hasPrefix(fileName, "n_")) return Expectation::Reject;
   return Expectation::Either;
 }
 
@@ -13,7 +22,11 @@ DocumentRef makeDocumentRef(const std::string& path) {
   document.path_ = path;
   const std::size_t slash = path.find_last_of('/');
   document.file_ = slash == std::string::npos ? path : path.substr(slash + 1);
-  document.expected_ = expectationFromName(document.file_);
+  const std::string& name = document.file_;
+  document.expected_ = expectationFromName(name);
+  document.expectedByName_ = hasPrefix(name, "y_") || hasPrefix(name, "n_") ||
+                             hasPrefix(name, "i_") || hasPrefix(name, "r_");
+  document.exactText_ = hasPrefix(name, "r_");
   return document;
 }
 
@@ -22,6 +35,7 @@ DocumentResult startResult(const DocumentRef& document,
   DocumentResult result;
   result.file_ = document.file_;
   result.expected_ = document.expected_;
+  result.expectedByName_ = document.expectedByName_;
   result.outcomes_.resize(profileNames.size());
   for (std::size_t i = 0; i < profileNames.size(); ++i)
     result.outcomes_[i].profile_ = profileNames[i];

@@ -1,5 +1,5 @@
-// A document of the run: a file the workers read, and what RFC 8259 asks of
-// it according to its name.
+// A document of the run: a file the workers read, or one they generate, and
+// what RFC 8259 asks of it according to its name.
 #ifndef CONFORMANCE_DOCUMENT_H_INCLUDED
 #define CONFORMANCE_DOCUMENT_H_INCLUDED
 
@@ -11,12 +11,17 @@
 namespace conformance {
 
 struct DocumentRef {
-  std::string path_;               // as the workers open it
+  std::string path_;               // as the workers open it; empty: generated
   std::string file_;               // the name, without directory
   Expectation expected_ = Expectation::Either;
+  // The name's prefix (y_, n_, i_, r_) gave expected_; without one, the
+  // reference parser's verdict decides it.
+  bool expectedByName_ = false;
+  // r_: the compact writer must print the document back byte for byte.
+  bool exactText_ = false;
 };
 
-// "y_" accept, "n_" reject, anything else either.
+// "y_" and "r_" accept, "n_" reject, anything else either.
 Expectation expectationFromName(const std::string& fileName);
 
 DocumentRef makeDocumentRef(const std::string& path);

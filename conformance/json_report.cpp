@@ -1,6 +1,7 @@
 #include "json_report.h"
 
 #include "escape.h"
+#include "verdict.h"
 
 namespace conformance {
 
@@ -155,9 +156,9 @@ void writeDocument(const DocumentResult& document, bool sharded,
     json.key("path");
     json.string(document.values_.path_);
     json.key("library");
-    json.string(document.values_.libraryValue_);
+    json.bytes(document.values_.libraryValue_);
     json.key("reference");
-    json.string(document.values_.referenceValue_);
+    json.bytes(document.values_.referenceValue_);
     json.close('}');
   }
   if (document.text_.outcome_ != TextOutcome::NotRun) {
@@ -175,6 +176,10 @@ void writeDocument(const DocumentResult& document, bool sharded,
   json.open('[');
   for (const std::string& reason : document.reasons_) json.string(reason);
   json.close(']');
+  if (!document.savedAs_.empty()) {
+    json.key("saved_as");
+    json.bytes(document.savedAs_);
+  }
   json.close('}');
 }
 
@@ -223,7 +228,7 @@ std::string formatJsonReport(const RunResults& results) {
   std::size_t deviations = 0;
   std::size_t textChanged = 0;
   for (const DocumentResult& document : results.documents_) {
-    if (document.deviates_) ++deviations;
+    if (deviatesBesidesText(document)) ++deviations;
     if (document.text_.outcome_ == TextOutcome::Changed) ++textChanged;
   }
 

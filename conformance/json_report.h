@@ -14,7 +14,8 @@
 //         "file": "n_number_leading_zero.json",  // escaped bytes
 //         "index": 4,            // position in the unsplit run; optional
 //                                // when not sharded (then the array's)
-//         "expected": "reject",                  // accept, reject, either
+//         "expected": "reject",    // accept, reject, either; for a name
+//                                  // without prefix, the reference's verdict
 //         "size": 3,
 //         "head": "012",                         // escaped bytes, <= 200 raw
 //         "outcomes": {                          // in profile order
@@ -24,15 +25,21 @@
 //                       "compact": "...", "detail": "",       // if run
 //                       "styled_size": 5, "compact_size": 3},
 //         "reference": {"outcome": "rejected", "detail": "..."}, // if run
-//         "values": {"outcome": "differ", "path": "/a/3",
-//                    "library": "...", "reference": "..."},   // if run
-//         "text": {"outcome": "changed", "written": "..."},    // if run
-//         "deviates": true,
-//         "reasons": ["..."]
+//         "values": {"outcome": "differ", "path": "/a/3",   // if run;
+//                    "library": "...", "reference": "..."},   // escaped
+//         "text": {"outcome": "changed", "written": "..."},  // if run;
+//                                                            // escaped
+//         "deviates": true,      // a changed r_ text included
+//         "reasons": ["..."],
+//         "saved_as": "findings/y_x.json"  // --save-findings; escaped
 //       }
 //     ],
-//     "summary": {"documents": 212, "deviations": 8, "text_changed": 0}
+//     "summary": {"documents": 212,
+//                 "deviations": 8,   // deviating for more than a text
+//                 "text_changed": 0} // r_ texts changed
 //   }
+// "path" is a JSON Pointer (RFC 6901), "" for the whole document; "values"
+// "library" and "reference" are short texts of the two values (value_text.h).
 // Fields marked "escaped bytes" hold the report's escaped form of raw bytes
 // (see escape.h), which is plain ASCII and loses nothing; other strings are
 // UTF-8, with any invalid byte replaced by U+FFFD.

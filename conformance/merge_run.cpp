@@ -49,12 +49,14 @@ int runMerge(const RunOptions& options) {
   if (!options.baselinePath_.empty()) {
     status = printBaselineComparison(baseline, merged);
   } else {
+    SummaryCounts counts;
     for (const DocumentResult& result : merged.documents_) {
+      counts.add(result);
       if (!result.deviates_) continue;
       status = kDeviations;
       print(formatRecord(result));
     }
-    print(formatSummary(merged.documents_));
+    print(formatSummary(counts));
     std::fflush(stdout);
   }
   if (!options.jsonPath_.empty() &&

@@ -86,7 +86,11 @@ bool checkReportOptions(const RunOptions& options, std::string& error) {
   const char* runOption = !options.profiles_.empty()   ? "--profile"
                           : !options.settings_.empty() ? "--setting"
                           : !options.shard_.empty()    ? "--shard"
-                                                       : nullptr;
+                          : options.generate_          ? "--generate"
+                          : !options.locale_.empty()   ? "--locale"
+                          : !options.findingsDirectory_.empty()
+                              ? "--save-findings"
+                              : nullptr;
   if (runOption != nullptr) {
     error = std::string(runOption) + " does not go with --merge, which runs "
             "nothing";
@@ -103,6 +107,7 @@ bool parseOptions(int argc, const char* const* argv, RunOptions& options,
                   std::string& error) {
   options = RunOptions();
   bool optionsEnded = false;
+  bool seedGiven = false;
   for (int i = 0; i < argc; ++i) {
     const std::string argument = argv[i];
     if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
@@ -149,7 +154,9 @@ bool parseOptions(int argc, const char* const* argv, RunOptions& options,
     }
     const bool takesValue = name == "--profile" || name == "--setting" ||
                             name == "--timeout" || name == "--memory-limit" ||
-                            name == "--jobs" || name == "--json";
+                            name == "--jobs" || name == "--json" ||
+                            name == "--locale" || name == "--generate" ||
+                            name == "--seed" || name == "--save-findings";
     if (!takesValue) {
       error = "unknown option " + argument;
       return false;
@@ -188,6 +195,34 @@ bool parseOptions(int argc, const char* const* argv, RunOptions& options,
         return false;
       }
       options.jobs_ = static_cast<unsigned>(count);
+    } else if (name == "--locale") {
+      if (value.empty()) {
+        error = "--locale needs a locale name";
+        return false;
+      }
+      options.locale_ = value;
+    } else if (name == "--generate") {
+      if (!parseCount(value, kMaxGenerated, count) || count == 0) {
+        error = "--generate takes a number of documents from 1 to " +
+                std::to_string(kMaxGenerated) + ", not " + value;
+        return false;
+      }
+      options.generate_ = true;
+      options.generateCount_ = count;
+    } else if (name == "--seed") {
+      if (!parseCount(value, UINT64_MAX, count)) {
+        error = "--seed takes a number from 0 to " + std::to_string(UINT64_MAX) +
+                ", not " + value;
+        return false;
+      }
+      options.seed_ = count;
+      seedGiven = true;
+    } else if (name == "--save-findings") {
+      if (value.empty()) {
+        error = "--save-findings needs a directory";
+        return false;
+      }
+      options.findingsDirectory_ = value;
     } else {
       if (value.empty()) {
         error = "--json needs a file name";
@@ -195,6 +230,14 @@ bool parseOptions(int argc, const char* const* argv, RunOptions& options,
       }
       options.jsonPath_ = value;
     }
+  }
+  if (options.generate_ && !options.paths_.empty()) {
+    error = "--generate runs generated documents only: no PATH with it";
+    return false;
+  }
+  if (seedGiven && !options.generate_) {
+    error = "--seed is for --generate";
+    return false;
   }
   if (!checkReportOptions(options, error)) return false;
   return true;
@@ -208,10 +251,19 @@ where they deviate from RFC 8259. Each PATH is a file, or a directory whose
 *.json files are run (not recursively) in bytewise order of their names.
 Without PATH, the corpus that ships with the runner is run.
 
-A file named y_* must be accepted and n_* must be rejected; i_* and any
-other name may go either way. Acceptance is judged on the rfc8259 profile.
-Under every profile, a crash or a time-out deviates, and so does a round
-trip (the value written and read back) that changes the value.
+A file named y_* must be accepted and n_* must be rejected; i_* may go
+either way. For any other name the reference parser (simdjson) decides:
+what it accepts must be accepted, what it rejects must be rejected, and
+what it refuses only for a limit of its own may go either way. r_* files
+must be accepted and printed back byte for byte by the compact writer
+("indentation" ""); a difference is a text change. Acceptance is judged on
+the rfc8259 profile, whose value must also equal the reference's value
+wherever both accept. Under every profile, a crash or a time-out deviates,
+and so does a round trip (the value written and read back) that changes
+the value.
+
+On a terminal, progress is one line that updates; into a file or a pipe,
+one line per document.
 
 Options:
   --profile NAME       run this reader profile only (repeatable); all four
@@ -228,9 +280,19 @@ Options:
                        each document (default 5)
   --memory-limit MIB   address-space cap of each worker process, in MiB
                        (default 2048; 0 for none)
-  --jobs N             worker processes run at once (default 1)
+  --jobs N             worker processes run at once (default: one per core)
   --json FILE          also write every outcome to FILE as JSON (written to
                        a temporary file and renamed when the run ends)
+  --locale NAME        workers set the C and C++ global locales to NAME
+                       before they read or write, as applications do at
+                       start-up; outcomes are judged as under "C"
+  --generate N         run N documents the runner makes itself instead of
+                       files: valid RFC 8259 texts weighted toward what breaks
+                       readers, and single-byte mutations of them; no PATH
+  --seed S             the set --generate makes (default 1): the same seed
+                       gives the same documents on every machine
+  --save-findings DIR  write every deviating document to DIR (created when
+                       missing), under a name that re-runs as it was judged
   --help               print this text and exit
 
 Comparing, reporting and splitting:
@@ -252,9 +314,10 @@ Comparing, reporting and splitting:
 
 The --junit and --html files are written like --json.
 
-Exit status: 0 when no document deviates, 1 when one does, 2 for a bad
-command line, an unreadable or empty PATH, an unknown profile or setting or
-an unwritable --json FILE (then nothing is run or written).
+Exit status: 0 when no document deviates, 1 when one does (a text change
+included), 2 for a bad command line, an unreadable or empty PATH, an
+unknown profile, setting or locale, an unwritable --json FILE or
+--save-findings DIR (then nothing is run or written).
 With --baseline, 0 when nothing changed and 1 when something did; 2 also
 when FILE is not a runner output. With --merge, 2 also for a file that is
 not a shard's output and for missing or overlapping shards. --junit and

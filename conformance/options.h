@@ -9,6 +9,12 @@
 
 namespace conformance {
 
+// The seed of --generate when --seed is not given.
+constexpr std::uint64_t kDefaultSeed = 1;
+
+// Generated documents a run holds at most: documents are numbered in 32 bits.
+constexpr std::uint64_t kMaxGenerated = 0xFFFFFFFFu;
+
 struct RunOptions {
   std::vector<std::string> paths_;     // none: the bundled corpus
   std::vector<std::string> profiles_;  // none: every profile
@@ -17,8 +23,13 @@ struct RunOptions {
   std::vector<std::pair<std::string, std::string>> settings_;
   double timeoutSeconds_ = 5;
   std::uint64_t memoryLimitMiB_ = 2048;  // 0: no cap
-  unsigned jobs_ = 1;
+  unsigned jobs_ = 0;                  // 0: one per core
   std::string jsonPath_;               // empty: no JSON output
+  std::string locale_;                 // empty: the "C" locale
+  bool generate_ = false;              // --generate: no PATH is read
+  std::uint64_t generateCount_ = 0;
+  std::uint64_t seed_ = kDefaultSeed;
+  std::string findingsDirectory_;      // empty: findings are not saved
   bool help_ = false;
 
   // Comparing, reporting and splitting.

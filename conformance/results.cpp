@@ -48,6 +48,8 @@ const char* valueName(ValueOutcome outcome) {
   case ValueOutcome::NotRun: return "not_run";
   case ValueOutcome::Same: return "same";
   case ValueOutcome::Differ: return "differ";
+  case ValueOutcome::Crashed: return "crashed";
+  case ValueOutcome::TimedOut: return "timed_out";
   }
   return "not_run";
 }
@@ -57,6 +59,8 @@ const char* textName(TextOutcome outcome) {
   case TextOutcome::NotRun: return "not_run";
   case TextOutcome::Same: return "same";
   case TextOutcome::Changed: return "changed";
+  case TextOutcome::Crashed: return "crashed";
+  case TextOutcome::TimedOut: return "timed_out";
   }
   return "not_run";
 }

@@ -14,8 +14,9 @@
 
 namespace conformance {
 
-// What RFC 8259 asks of a document, from its file name's prefix: "y_" accept,
-// "n_" reject, "i_" (and any other name) either.
+// What RFC 8259 asks of a document, from its file name's prefix: "y_" (and
+// "r_") accept, "n_" reject, "i_" either; for any other name, from the
+// reference parser's verdict (a limit of the reference's own: either).
 enum class Expectation { Accept, Reject, Either };
 
 // How one reader configuration (a profile) handled one document.
@@ -50,18 +51,22 @@ struct ReferenceVerdict {
   std::string detail_;             // the reference's error text, if any
 };
 
-// The library's tree against the reference's, when both accepted.
-enum class ValueOutcome { NotRun, Same, Differ };
+// The library's tree against the reference's, when both accepted. Crashed
+// and TimedOut: the comparison, which reads the library's tree through its
+// accessors, never finished.
+enum class ValueOutcome { NotRun, Same, Differ, Crashed, TimedOut };
 
 struct ValueComparison {
   ValueOutcome outcome_ = ValueOutcome::NotRun;
   std::string path_;               // JSON Pointer to the first difference
-  std::string libraryValue_;       // that value as the library read it
-  std::string referenceValue_;     // and as the reference read it
+  std::string libraryValue_;       // that value as the library read it (raw
+                                   // bytes); for Crashed, how it ended
+  std::string referenceValue_;     // and as the reference read it (raw bytes)
 };
 
-// r_ documents: the compact writer must print the document back byte for byte.
-enum class TextOutcome { NotRun, Same, Changed };
+// r_ documents: the compact writer must print the document back byte for
+// byte. Crashed and TimedOut: the writer never finished.
+enum class TextOutcome { NotRun, Same, Changed, Crashed, TimedOut };
 
 struct TextRoundTrip {
   TextOutcome outcome_ = TextOutcome::NotRun;
@@ -71,6 +76,9 @@ struct TextRoundTrip {
 struct DocumentResult {
   std::string file_;               // file name, without directory
   Expectation expected_ = Expectation::Either;
+  // expected_ comes from the name's prefix; false: from the reference's
+  // verdict, which judgeDocument puts in expected_.
+  bool expectedByName_ = true;
   std::uint64_t size_ = 0;         // the document's length in bytes
   std::string head_;               // its first bytes (at most 200), raw
   std::vector<ProfileOutcome> outcomes_;  // in the run's profile order
@@ -78,11 +86,14 @@ struct DocumentResult {
   ReferenceVerdict reference_;
   ValueComparison values_;
   TextRoundTrip text_;
-  bool deviates_ = false;          // anything the library got wrong
+  bool deviates_ = false;          // anything the library got wrong, a
+                                   // changed r_ text included
   std::vector<std::string> reasons_;  // why, one line each, for records
   // Position in the run order of the whole (unsplit) run; for a shard of a
   // split run, the position the document has in the unsplit run.
   std::uint64_t index_ = 0;
+  // The file name --save-findings gave the document, when it saved it.
+  std::string savedAs_;
 };
 
 struct RunResults {
@@ -105,8 +116,8 @@ const char* expectationName(Expectation expectation);  // accept/reject/either
 const char* outcomeName(Outcome outcome);  // accepted/.../timed_out
 const char* roundTripName(RoundTripOutcome outcome);  // not_run/same/changed/...
 const char* referenceName(ReferenceOutcome outcome);  // not_run/accepted/...
-const char* valueName(ValueOutcome outcome);          // not_run/same/differ
-const char* textName(TextOutcome outcome);            // not_run/same/changed
+const char* valueName(ValueOutcome outcome);          // not_run/same/differ/crashed/...
+const char* textName(TextOutcome outcome);            // not_run/same/changed/crashed/...
 
 } // namespace conformance
 

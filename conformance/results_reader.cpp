@@ -36,9 +36,11 @@ const ReferenceOutcome kReferences[] = {
     ReferenceOutcome::NotRun, ReferenceOutcome::Accepted,
     ReferenceOutcome::Rejected, ReferenceOutcome::Limit};
 const ValueOutcome kValues[] = {ValueOutcome::NotRun, ValueOutcome::Same,
-                                ValueOutcome::Differ};
+                                ValueOutcome::Differ, ValueOutcome::Crashed,
+                                ValueOutcome::TimedOut};
 const TextOutcome kTexts[] = {TextOutcome::NotRun, TextOutcome::Same,
-                              TextOutcome::Changed};
+                              TextOutcome::Changed, TextOutcome::Crashed,
+                              TextOutcome::TimedOut};
 
 // Reads the fields of one JSON object. Each getter returns false, with the
 // field's place and the reason in error_, when a required field is absent
@@ -231,8 +233,8 @@ bool readChecks(FieldReader& reader, const std::string& where,
     ValueComparison& target = document.values_;
     if (!fields.name("outcome", true, kValues, valueName, target.outcome_) ||
         !fields.string("path", false, target.path_) ||
-        !fields.string("library", false, target.libraryValue_) ||
-        !fields.string("reference", false, target.referenceValue_))
+        !fields.bytes("library", false, target.libraryValue_) ||
+        !fields.bytes("reference", false, target.referenceValue_))
       return false;
   }
   if (!reader.objectField("text", false, part))
@@ -241,7 +243,7 @@ bool readChecks(FieldReader& reader, const std::string& where,
     FieldReader fields(part, where + ".text", error);
     TextRoundTrip& target = document.text_;
     if (!fields.name("outcome", true, kTexts, textName, target.outcome_) ||
-        !fields.string("written", false, target.written_))
+        !fields.bytes("written", false, target.written_))
       return false;
   }
   return true;

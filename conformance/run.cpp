@@ -2,12 +2,14 @@
 
 #include "atomic_file.h"
 #include "corpus.h"
-#include "document.h"
+#include "document_list.h"
 #include "escape.h"
+#include "findings.h"
 #include "json_report.h"
 #include "profiles.h"
 #include "report_files.h"
 #include "shard.h"
+#include "progress_line.h"
 #include "steps.h"
 #include "text_report.h"
 #include "verdict.h"
@@ -16,9 +18,18 @@
 
 #include <json/version.h>
 
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <locale>
+#include <memory>
+#include <thread>
 
 namespace conformance {
 
@@ -35,19 +46,78 @@ void print(const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
-// Cuts the documents to the shard's share; returns the position each kept
-// document has in the unsplit run.
-std::vector<std::uint64_t> keepShard(const Shard& shard,
-                                     std::vector<DocumentRef>& documents) {
-  std::vector<std::uint64_t> unsplitIndices;
-  std::vector<DocumentRef> kept;
-  for (std::size_t i = 0; i < documents.size(); ++i) {
-    if (!shardHolds(shard, i)) continue;
-    unsplitIndices.push_back(i);
-    kept.push_back(std::move(documents[i]));
+// Cuts the documents to the shard's share; each kept document keeps its
+// position in the unsplit run.
+void keepShard(const Shard& shard, DocumentList& documents) {
+  if (shard.count_ == 0) return;
+  std::vector<std::uint64_t> kept;
+  for (std::uint64_t i = 0; i < documents.unsplitSize(); ++i)
+    if (shardHolds(shard, i)) kept.push_back(i);
+  documents.keepOnly(std::move(kept));
+}
+
+// The cores this process may run on.
+unsigned coreCount() {
+#ifdef CPU_COUNT
+  cpu_set_t cores;
+  if (sched_getaffinity(0, sizeof cores, &cores) == 0 && CPU_COUNT(&cores) > 0)
+    return static_cast<unsigned>(CPU_COUNT(&cores));
+#endif
+  const unsigned count = std::thread::hardware_concurrency();
+  return count > 0 ? count : 1;
+}
+
+// Whether the workers will be able to set the locale, tried in a child that
+// ends at once: this process keeps the "C" locale, and none of the memory
+// the C library keeps for a locale it loaded.
+bool checkLocale(const std::string& name, std::string& error) {
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child < 0) {
+    error = "cannot start a process to try the locale " + name;
+    return false;
   }
-  documents.swap(kept);
-  return unsplitIndices;
+  if (child == 0) {
+    if (std::setlocale(LC_ALL, name.c_str()) == nullptr) _exit(1);
+    try {
+      std::locale cxx(name);
+    } catch (...) {
+      _exit(1);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+  error = "unknown locale " + name;
+  return false;
+}
+
+bool collect(const RunOptions& options, DocumentList& documents,
+             std::string& error) {
+  if (options.generate_) {
+    documents = DocumentList(options.seed_, options.generateCount_);
+    return true;
+  }
+  std::vector<std::string> paths = options.paths_;
+  if (paths.empty()) {
+    const std::string bundled = findBundledCorpus();
+    if (bundled.empty()) {
+      error = "no PATH given, and the bundled corpus was not found";
+      return false;
+    }
+    paths.push_back(bundled);
+  }
+  std::vector<DocumentRef> files;
+  if (!collectDocuments(paths, files, error)) return false;
+  documents = DocumentList(std::move(files));
+  return true;
+}
+
+std::string savedPath(const std::string& directory, const std::string& name) {
+  if (!directory.empty() && directory.back() == '/') return directory + name;
+  return directory + "/" + name;
 }
 
 } // namespace
@@ -59,18 +129,23 @@ int runConformance(const RunOptions& options) {
     return usageError(error);
   setup.steps_ = planSteps(setup.profiles_);
   setup.memoryLimitMiB_ = options.memoryLimitMiB_;
+  if (!options.locale_.empty() && !checkLocale(options.locale_, error))
+    return usageError(error);
+  setup.locale_ = options.locale_;
 
-  std::vector<std::string> paths = options.paths_;
-  if (paths.empty()) {
-    const std::string bundled = findBundledCorpus();
-    if (bundled.empty())
-      return usageError("no PATH given, and the bundled corpus was not found");
-    paths.push_back(bundled);
-  }
-  std::vector<DocumentRef> documents;
-  if (!collectDocuments(paths, documents, error)) return usageError(error);
+  DocumentList documents;
+  if (!collect(options, documents, error)) return usageError(error);
   if (!options.jsonPath_.empty() && !checkWritable(options.jsonPath_, error))
     return usageError(error);
+  if (!options.findingsDirectory_.empty() &&
+      !prepareFindingsDirectory(options.findingsDirectory_, error))
+    return usageError(error);
+  setup.findingsDirectory_ = options.findingsDirectory_;
+  // Every outcome is needed for the files and the baseline comparison;
+  // otherwise conforming documents come back without their details.
+  const bool keepAll = !options.jsonPath_.empty() || !options.junitPath_.empty() ||
+                       !options.htmlPath_.empty() || !options.baselinePath_.empty();
+  setup.slimResults_ = !keepAll;
 
   // The baseline, the other report files and the shard, all checked before
   // the run starts.
@@ -82,11 +157,12 @@ int runConformance(const RunOptions& options) {
                    [](const char* name) { return std::getenv(name); }, shard,
                    error))
     return usageError(error);
-  const std::uint64_t unsplitDocuments = documents.size();
-  const std::vector<std::uint64_t> unsplitIndices = keepShard(shard, documents);
+  const std::uint64_t unsplitDocuments = documents.unsplitSize();
+  keepShard(shard, documents);
 
   setup.documents_ = &documents;
-  WorkerPool pool(setup, options.jobs_, options.timeoutSeconds_);
+  const unsigned jobs = options.jobs_ != 0 ? options.jobs_ : coreCount();
+  WorkerPool pool(setup, jobs, options.timeoutSeconds_);
   if (!pool.start(error)) return usageError(error);
 
   RunResults results;
@@ -99,21 +175,42 @@ int runConformance(const RunOptions& options) {
     results.shardCount_ = shard.count_;
     results.unsplitDocuments_ = unsplitDocuments;
   }
+  if (!options.locale_.empty()) results.locale_ = options.locale_;
 
+  // Without report files only the deviating documents are kept, for their
+  // records: a run of millions of documents holds little more than its counts.
+  std::unique_ptr<ProgressLine> progress;
+  if (isatty(STDOUT_FILENO)) progress = std::make_unique<ProgressLine>(documents.size());
+  SummaryCounts counts;
+  std::size_t saved = 0;
   const bool ran = pool.run(
-      results.documents_,
-      [&](std::size_t index) {
-        DocumentResult& result = results.documents_[index];
+      [&](std::size_t index, DocumentResult& result) {
         judgeDocument(result);
-        if (!comparing) print(formatProgressLine(result));
+        result.index_ = documents.unsplitIndex(index);
+        if (!result.savedAs_.empty()) {
+          result.savedAs_ = savedPath(options.findingsDirectory_, result.savedAs_);
+          ++saved;
+        }
+        counts.add(result);
+        const std::string note = referenceNote(result);
+        if (!note.empty()) {
+          if (progress) progress->clear();
+          std::fflush(stdout);
+          std::fprintf(stderr, "conformance_runner: %s\n", escapeBytes(note).c_str());
+        }
+        // Under --baseline only what changed is printed.
+        if (progress)
+          progress->update(counts.documents_, counts.documents_ - counts.conforming_);
+        else if (!comparing)
+          print(formatProgressLine(result));
+        if (keepAll || result.deviates_) results.documents_.push_back(std::move(result));
       },
       error);
+  if (progress) progress->clear();
   if (!ran) {
     std::fflush(stdout);
     return usageError(error);
   }
-  for (std::size_t i = 0; i < results.documents_.size(); ++i)
-    results.documents_[i].index_ = unsplitIndices[i];
 
   // --baseline: only what changed is printed; the files are written as usual.
   if (comparing) {
@@ -125,20 +222,19 @@ int runConformance(const RunOptions& options) {
     return status;
   }
 
-  bool deviates = false;
-  for (const DocumentResult& result : results.documents_) {
-    if (!result.deviates_) continue;
-    deviates = true;
-    print(formatRecord(result));
-  }
-  print(formatSummary(results.documents_));
+  for (const DocumentResult& result : results.documents_)
+    if (result.deviates_) print(formatRecord(result));
+  if (saved > 0)
+    print(std::to_string(saved) + " deviating document(s) saved in " +
+          escapeBytes(options.findingsDirectory_) + "\n");
+  print(formatSummary(counts));
   std::fflush(stdout);
 
   if (!options.jsonPath_.empty() &&
       !writeFileAtomically(options.jsonPath_, formatJsonReport(results), error))
     return usageError(error);
   if (!writeReportFiles(options, results, error)) return usageError(error);
-  return deviates ? kDeviations : kAllConform;
+  return counts.conforming_ == counts.documents_ ? kAllConform : kDeviations;
 }
 
 } // namespace conformance

@@ -1,5 +1,7 @@
 #include "steps.h"
 
+#include "value_comparison.h"
+
 #include <new>
 
 namespace conformance {
@@ -21,9 +23,15 @@ std::size_t judgedIndex(const std::vector<Profile>& profiles) {
 std::vector<Step> planSteps(const std::vector<Profile>& profiles) {
   std::vector<Step> steps;
   const std::size_t judged = judgedIndex(profiles);
-  if (judged < profiles.size()) {
+  const bool judging = judged < profiles.size();
+  if (judging) {
     steps.push_back({StepKind::Parse, judged});
     steps.push_back({StepKind::RoundTrip, judged});
+  }
+  steps.push_back({StepKind::Reference, 0});
+  if (judging) {
+    steps.push_back({StepKind::Values, judged});
+    steps.push_back({StepKind::Text, judged});
   }
   for (std::size_t i = 0; i < profiles.size(); ++i)
     if (i != judged) steps.push_back({StepKind::Parse, i});
@@ -45,6 +53,24 @@ void recordStepFailure(const Step& step, StepFailure failure,
         crashed ? RoundTripOutcome::Crashed : RoundTripOutcome::TimedOut;
     result.roundTrip_.detail_ = detail;
     break;
+  case StepKind::Reference:
+    // Not the library's fault: the document goes without the reference.
+    result.reference_ = ReferenceVerdict();
+    result.reference_.detail_ =
+        (crashed ? "the reference parser crashed: "
+                 : "the reference parser ran past the time limit: ") +
+        detail;
+    break;
+  case StepKind::Values:
+    result.values_ = ValueComparison();
+    result.values_.outcome_ =
+        crashed ? ValueOutcome::Crashed : ValueOutcome::TimedOut;
+    result.values_.libraryValue_ = detail;
+    break;
+  case StepKind::Text:
+    result.text_ = TextRoundTrip();
+    result.text_.outcome_ = crashed ? TextOutcome::Crashed : TextOutcome::TimedOut;
+    break;
   }
 }
 
@@ -57,6 +83,15 @@ void copyStepResult(const Step& step, const DocumentResult& from,
     break;
   case StepKind::RoundTrip:
     to.roundTrip_ = from.roundTrip_;
+    break;
+  case StepKind::Reference:
+    to.reference_ = from.reference_;
+    break;
+  case StepKind::Values:
+    to.values_ = from.values_;
+    break;
+  case StepKind::Text:
+    to.text_ = from.text_;
     break;
   }
 }
@@ -71,19 +106,27 @@ StepRunner::StepRunner(const std::vector<Profile>& profiles,
 StepRunner::~StepRunner() = default;
 
 bool StepRunner::runDocument(std::uint32_t document, const std::string& bytes,
-                             std::uint32_t skippedSteps, DocumentResult& result,
-                             WorkerProgress* progress) {
-  // The judged profile's value, for the round trip. A skipped parse (it
-  // crashed or hung before) leaves it unread, and the round trip unrun.
+                             bool exactText, std::uint32_t skippedSteps,
+                             DocumentResult& result, WorkerProgress* progress) {
+  // The judged profile's value and the reference's tree, for the steps that
+  // use them. A skipped step (it crashed or hung before) leaves its value
+  // unread, and the steps that need it unrun.
   Json::Value judgedValue;
   bool judgedAccepted = false;
+  bool referenceAccepted = false;
   try {
     for (std::size_t index = 0; index < steps_.size(); ++index) {
       if (skippedSteps & (std::uint32_t(1) << index)) continue;
       const Step& step = steps_[index];
-      if (step.kind_ == StepKind::RoundTrip && !judgedAccepted) continue;
+      const bool needsValue = step.kind_ == StepKind::RoundTrip ||
+                              step.kind_ == StepKind::Values ||
+                              step.kind_ == StepKind::Text;
+      if (needsValue && !judgedAccepted) continue;
+      if (step.kind_ == StepKind::Values && !referenceAccepted) continue;
+      if (step.kind_ == StepKind::Text && !exactText) continue;
       if (progress) progress->start(document, static_cast<std::uint32_t>(index));
-      if (step.kind_ == StepKind::Parse) {
+      switch (step.kind_) {
+      case StepKind::Parse: {
         ProfileOutcome& outcome = result.outcomes_[step.profile_];
         Json::Value value;
         outcome.outcome_ = readers_[step.profile_]->parse(bytes, value,
@@ -93,8 +136,24 @@ bool StepRunner::runDocument(std::uint32_t document, const std::string& bytes,
           judgedAccepted = true;
           judgedValue.swap(value);
         }
-      } else {
+        break;
+      }
+      case StepKind::RoundTrip:
         runRoundTrip(judgedValue, result.roundTrip_);
+        break;
+      case StepKind::Reference:
+        result.reference_ = reference_.parse(bytes);
+        referenceAccepted =
+            result.reference_.outcome_ == ReferenceOutcome::Accepted;
+        break;
+      case StepKind::Values:
+        result.values_ = compareValues(judgedValue, reference_.tree());
+        cut(result.values_.libraryValue_, kDetailSize);
+        cut(result.values_.referenceValue_, kDetailSize);
+        break;
+      case StepKind::Text:
+        runText(judgedValue, bytes, result.text_);
+        break;
       }
     }
   } catch (const std::bad_alloc&) {
@@ -138,6 +197,26 @@ void StepRunner::runRoundTrip(const Json::Value& value, RoundTrip& roundTrip) {
   roundTrip.styled_.swap(styled);
   roundTrip.compact_.swap(compact);
   roundTrip.detail_.swap(detail);
+}
+
+void StepRunner::runText(const Json::Value& value, const std::string& bytes,
+                         TextRoundTrip& text) {
+  text = TextRoundTrip();
+  std::string written;
+  try {
+    Json::StreamWriterBuilder compactBuilder;
+    compactBuilder["indentation"] = "";
+    written = Json::writeString(compactBuilder, value);
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const std::exception&) {
+    // No text: it differs from the document. The round trip tells what the
+    // writer threw.
+  } catch (...) {
+  }
+  text.outcome_ = written == bytes ? TextOutcome::Same : TextOutcome::Changed;
+  cut(written, kHeadSize);
+  text.written_.swap(written);
 }
 
 bool StepRunner::readsBackAs(const std::string& text, const Json::Value& value,

@@ -1,11 +1,13 @@
-// A document's work as a list of steps: one parse per profile, then the
-// writer's round trip. Each step fills its own part of a DocumentResult, so a
+// A document's work as a list of steps: one parse per profile, the writer's
+// round trip, the reference parser's parse, the comparison of the two trees
+// and, for r_ documents, the compact text against the document. Each step fills its own part of a DocumentResult, so a
 // step that crashed or ran out of time in one worker can be recorded by the
 // parent while the next worker runs the rest.
 #ifndef CONFORMANCE_STEPS_H_INCLUDED
 #define CONFORMANCE_STEPS_H_INCLUDED
 
 #include "profiles.h"
+#include "reference_parser.h"
 #include "results.h"
 #include "worker_protocol.h"
 
@@ -20,6 +22,9 @@ namespace conformance {
 enum class StepKind {
   Parse,      // the document under one profile: outcomes_[profile_]
   RoundTrip,  // the judged profile's value written and read back: roundTrip_
+  Reference,  // the reference parser's verdict: reference_
+  Values,     // the judged profile's tree against the reference's: values_
+  Text,       // r_ documents: the judged value's compact text: text_
 };
 
 struct Step {
@@ -27,8 +32,10 @@ struct Step {
   std::size_t profile_ = 0;  // index into the run's profiles (Parse)
 };
 
-// The judged profile's parse comes first and the round trip, which writes
-// the value that parse read, right after it; then the other profiles.
+// The judged profile's parse comes first, then the steps that use the value
+// it read: the round trip, the reference's parse (every document, with or
+// without the judged profile), the comparison and the text; then the other
+// profiles.
 std::vector<Step> planSteps(const std::vector<Profile>& profiles);
 
 // Reports keep this many bytes of a document and of a written text.
@@ -55,20 +62,24 @@ public:
   ~StepRunner();
 
   // Runs every step not in skippedSteps on the bytes, filling result (whose
-  // outcomes_ has one entry per profile). Each step's start is published in
-  // progress when given. False when a step went over the memory cap
-  // (std::bad_alloc): the process should end, its result is incomplete.
+  // outcomes_ has one entry per profile); the Text step only when exactText.
+  // Each step's start is published in progress when given. False when a
+  // step went over the memory cap (std::bad_alloc): the process should end,
+  // its result is incomplete.
   bool runDocument(std::uint32_t document, const std::string& bytes,
-                   std::uint32_t skippedSteps, DocumentResult& result,
-                   WorkerProgress* progress);
+                   bool exactText, std::uint32_t skippedSteps,
+                   DocumentResult& result, WorkerProgress* progress);
 
 private:
   void runRoundTrip(const Json::Value& value, RoundTrip& roundTrip);
+  void runText(const Json::Value& value, const std::string& bytes,
+               TextRoundTrip& text);
   bool readsBackAs(const std::string& text, const Json::Value& value,
                    const char* which, std::string& detail);
 
   std::vector<Step> steps_;
   std::vector<std::unique_ptr<ProfileReader>> readers_;  // per profile
+  ReferenceParser reference_;
   std::size_t judged_;  // index of the judged profile, or readers_.size()
 };
 

@@ -1,6 +1,7 @@
 #include "text_report.h"
 
 #include "escape.h"
+#include "verdict.h"
 
 namespace conformance {
 
@@ -53,7 +54,9 @@ std::string formatRecord(const DocumentResult& result) {
   std::string out = "* Detail of " + escapeBytes(result.file_) + " deviation:\n";
   for (const std::string& reason : result.reasons_) addField("Reason", reason, out);
   addBytesField("Document", result.head_, result.size_, out);
-  addField("Expected", expectationName(result.expected_), out);
+  addField("Expected", std::string(expectationName(result.expected_)) +
+                           (result.expectedByName_ ? "" : " (the reference's verdict)"),
+           out);
   for (const ProfileOutcome& outcome : result.outcomes_) {
     addField(outcome.profile_, outcomeName(outcome.outcome_), out);
     addMessageLines(outcome.detail_, out);
@@ -67,18 +70,52 @@ std::string formatRecord(const DocumentResult& result) {
       addBytesField("Compact", roundTrip.compact_, roundTrip.compactSize_, out);
     }
   }
+  const ReferenceVerdict& reference = result.reference_;
+  if (reference.outcome_ != ReferenceOutcome::NotRun ||
+      !reference.detail_.empty()) {
+    addField("Reference", referenceName(reference.outcome_), out);
+    addMessageLines(reference.detail_, out);
+  }
+  const ValueComparison& values = result.values_;
+  if (values.outcome_ == ValueOutcome::Differ) {
+    addField("Values", "differ at " +
+                           escapeBytes(values.path_.empty() ? "(root)" : values.path_),
+             out);
+    // Escaped whole: a line feed in a string stays on the value's line.
+    out += kIndent + "library  : " + escapeBytes(values.libraryValue_) + "\n";
+    out += kIndent + "reference: " + escapeBytes(values.referenceValue_) + "\n";
+  } else if (values.outcome_ != ValueOutcome::NotRun) {
+    addField("Values", valueName(values.outcome_), out);
+    if (values.outcome_ == ValueOutcome::Crashed)
+      addMessageLines(values.libraryValue_, out);
+  }
+  const TextRoundTrip& text = result.text_;
+  if (text.outcome_ != TextOutcome::NotRun) {
+    addField("Text", textName(text.outcome_), out);
+    if (text.outcome_ == TextOutcome::Changed)
+      addField("Written", escapeBytes(text.written_), out);
+  }
+  if (!result.savedAs_.empty()) addField("Saved as", escapeBytes(result.savedAs_), out);
   return out;
 }
 
-std::string formatSummary(const std::vector<DocumentResult>& documents) {
-  std::size_t deviations = 0;
-  for (const DocumentResult& document : documents)
-    if (document.deviates_) ++deviations;
-  const std::string total = std::to_string(documents.size());
-  if (deviations == 0) return "All " + total + " documents conform\n";
-  return std::to_string(documents.size() - deviations) + "/" + total +
-         " documents conform (" + std::to_string(deviations) +
-         " deviation(s))\n";
+void SummaryCounts::add(const DocumentResult& judged) {
+  ++documents_;
+  if (!judged.deviates_) ++conforming_;
+  if (deviatesBesidesText(judged)) ++deviations_;
+  if (judged.text_.outcome_ == TextOutcome::Changed) ++textChanges_;
+}
+
+std::string formatSummary(const SummaryCounts& counts) {
+  const std::string total = std::to_string(counts.documents_);
+  if (counts.conforming_ == counts.documents_)
+    return "All " + total + " documents conform\n";
+  std::string line = std::to_string(counts.conforming_) + "/" + total +
+                     " documents conform (" + std::to_string(counts.deviations_) +
+                     " deviation(s)";
+  if (counts.textChanges_ > 0)
+    line += ", " + std::to_string(counts.textChanges_) + " text change(s)";
+  return line + ")\n";
 }
 
 } // namespace conformance

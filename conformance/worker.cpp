@@ -1,5 +1,8 @@
 #include "worker.h"
 
+#include "findings.h"
+#include "verdict.h"
+
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -8,9 +11,11 @@
 #endif
 
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstring>
 #include <exception>
+#include <locale>
 #include <memory>
 #include <new>
 
@@ -38,30 +43,6 @@ bool writeAll(int fd, const std::string& bytes) {
   return true;
 }
 
-bool readFile(const std::string& path, std::string& bytes, std::string& error) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  bytes.clear();
-  char buffer[65536];
-  for (;;) {
-    const ssize_t count = read(fd, buffer, sizeof buffer);
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) {
-      error = std::strerror(errno);
-      close(fd);
-      return false;
-    }
-    bytes.append(buffer, static_cast<std::size_t>(count));
-    // A regular file reads short only at its end.
-    if (static_cast<std::size_t>(count) < sizeof buffer) break;
-  }
-  close(fd);
-  return true;
-}
-
 // No core files from crashing documents; a cap on the address space, so a
 // document that makes a reader allocate without end fails with bad_alloc.
 void setLimits(std::uint64_t memoryLimitMiB) {
@@ -76,12 +57,54 @@ void setLimits(std::uint64_t memoryLimitMiB) {
 
 // A document larger than the memory cap allows ends the worker as a step
 // over the cap would.
-bool readDocument(const std::string& path, std::string& bytes,
-                  std::string& error) {
+bool readDocument(const DocumentList& documents, std::size_t index,
+                  std::string& bytes, std::string& error) {
   try {
-    return readFile(path, bytes, error);
+    return documents.read(index, bytes, error);
   } catch (const std::bad_alloc&) {
     _exit(kMemoryLimitExit);
+  }
+}
+
+// What the application sets at start-up; a locale the parent could not make
+// is refused before the run, so failing here is a fault of this machine.
+bool setLocale(const std::string& name, std::string& error) {
+  if (name.empty()) return true;
+  if (std::setlocale(LC_ALL, name.c_str()) == nullptr) {
+    error = "cannot set the locale " + name;
+    return false;
+  }
+  try {
+    std::locale::global(std::locale(name));
+  } catch (const std::exception& exception) {
+    error = "cannot make the locale " + name + ": " + exception.what();
+    return false;
+  }
+  return true;
+}
+
+// What a conforming document's verdict does not read, and no report shows
+// when only deviating documents get records.
+void slimDown(DocumentResult& result) {
+  result.head_.clear();
+  for (ProfileOutcome& outcome : result.outcomes_) outcome.detail_.clear();
+  const RoundTripOutcome roundTrip = result.roundTrip_.outcome_;
+  result.roundTrip_ = RoundTrip();
+  result.roundTrip_.outcome_ = roundTrip;
+  result.text_.written_.clear();
+}
+
+// The steps a previous worker did not finish, as the parent recorded them,
+// so that this worker's verdict on the document is the parent's.
+void recordSkippedSteps(const std::vector<Step>& steps, const Job& job,
+                        DocumentResult& result) {
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const std::uint32_t bit = std::uint32_t(1) << i;
+    if (job.skippedSteps_ & bit)
+      recordStepFailure(steps[i],
+                        job.timedOutSteps_ & bit ? StepFailure::TimedOut
+                                                 : StepFailure::Crashed,
+                        std::string(), result);
   }
 }
 
@@ -115,6 +138,11 @@ void runWorker(const WorkerSetup& setup, int jobFd, int messageFd,
   signal(SIGPIPE, SIG_DFL);
   setLimits(setup.memoryLimitMiB_);
 
+  std::string localeError;
+  if (!setLocale(setup.locale_, localeError)) {
+    sendText(messageFd, MessageKind::StartFailed, 0, localeError);
+    _exit(1);
+  }
   std::unique_ptr<StepRunner> runner;
   try {
     runner = std::make_unique<StepRunner>(setup.profiles_, setup.steps_);
@@ -129,11 +157,13 @@ void runWorker(const WorkerSetup& setup, int jobFd, int messageFd,
   }
   sendText(messageFd, MessageKind::Ready, 0, std::string());
 
-  const std::vector<DocumentRef>& documents = *setup.documents_;
+  const DocumentList& documents = *setup.documents_;
+  std::vector<std::string> profileNames;
+  for (const Profile& profile : setup.profiles_)
+    profileNames.push_back(profile.name_);
   // Reused from document to document.
   WorkerMessage message;
   message.kind_ = MessageKind::Result;
-  message.result_.outcomes_.resize(setup.profiles_.size());
   std::string jobs;
   std::string bytes;
   std::string out;
@@ -148,23 +178,34 @@ void runWorker(const WorkerSetup& setup, int jobFd, int messageFd,
     for (; jobs.size() - taken >= kJobSize; taken += kJobSize) {
       const Job job = readJob(jobs.data() + taken);
       if (job.document_ >= documents.size()) _exit(2);
-      const DocumentRef& document = documents[job.document_];
+      const DocumentRef document = documents.ref(job.document_);
       progress.start(job.document_, kReadingStep);
-      if (!readDocument(document.path_, bytes, error)) {
+      if (!readDocument(documents, job.document_, bytes, error)) {
         progress.stop();
-        sendText(messageFd, MessageKind::ReadFailed, job.document_,
-                 "cannot read " + document.path_ + ": " + error);
+        sendText(messageFd, MessageKind::ReadFailed, job.document_, error);
         _exit(1);
       }
       message.document_ = job.document_;
       DocumentResult& result = message.result_;
+      result = startResult(document, profileNames);
       result.size_ = bytes.size();
       result.head_.assign(bytes, 0, kHeadSize);
-      for (ProfileOutcome& outcome : result.outcomes_) outcome = ProfileOutcome();
-      result.roundTrip_ = RoundTrip();
-      if (!runner->runDocument(job.document_, bytes, job.skippedSteps_, result,
-                               &progress))
+      if (!runner->runDocument(job.document_, bytes, document.exactText_,
+                               job.skippedSteps_, result, &progress))
         _exit(kMemoryLimitExit);
+      const bool saving = !setup.findingsDirectory_.empty();
+      if (saving || setup.slimResults_) {
+        recordSkippedSteps(setup.steps_, job, result);
+        judgeDocument(result);
+        if (setup.slimResults_ && !result.deviates_) slimDown(result);
+      }
+      if (saving && result.deviates_) {
+        result.savedAs_ = findingFileName(documents, job.document_, result);
+        if (!saveFinding(setup.findingsDirectory_, result.savedAs_, bytes, error)) {
+          sendText(messageFd, MessageKind::SaveFailed, job.document_, error);
+          _exit(1);
+        }
+      }
       out.clear();
       appendMessage(message, out);
       if (!writeAll(messageFd, out)) _exit(1);

@@ -1,10 +1,11 @@
-// A worker process: reads the documents it is sent, runs their steps and
-// sends back one message per document. Forked by the pool after the document
-// list is built, so it has the list and is sent only indices.
+// A worker process: reads (or makes) the documents it is sent, runs their
+// steps, saves the deviating ones when asked to and sends back one message
+// per document. Forked by the pool after the document list is built, so it
+// has the list and is sent only indices.
 #ifndef CONFORMANCE_WORKER_H_INCLUDED
 #define CONFORMANCE_WORKER_H_INCLUDED
 
-#include "document.h"
+#include "document_list.h"
 #include "profiles.h"
 #include "steps.h"
 #include "worker_protocol.h"
@@ -16,10 +17,19 @@ namespace conformance {
 
 // What a worker needs; made by the parent before forking.
 struct WorkerSetup {
-  const std::vector<DocumentRef>* documents_ = nullptr;
+  const DocumentList* documents_ = nullptr;
   std::vector<Profile> profiles_;
   std::vector<Step> steps_;
   std::uint64_t memoryLimitMiB_ = 0;  // address-space cap; 0: none
+  // Set as the C and C++ global locales before anything is read or
+  // written; empty: the "C" locale every program starts in.
+  std::string locale_;
+  // --save-findings: deviating documents are written here; empty: nowhere.
+  std::string findingsDirectory_;
+  // Only the records of deviating documents are reported (no --json): of a
+  // conforming document, only what its verdict and the reference's note
+  // need is sent, which spares the parent most of its work per document.
+  bool slimResults_ = false;
 };
 
 // How a worker ends when a step went over its memory cap.

@@ -213,23 +213,18 @@ bool WorkerPool::spawn(Worker& worker, std::string& error) {
   return true;
 }
 
-bool WorkerPool::run(std::vector<DocumentResult>& results,
-                     const std::function<void(std::size_t)>& documentDone,
-                     std::string& error) {
+bool WorkerPool::run(
+    const std::function<void(std::size_t, DocumentResult&)>& documentDone,
+    std::string& error) {
   const std::size_t documents = setup_.documents_->size();
-  results.clear();
-  results.resize(documents);
-  results_ = &results;
   documentDone_ = &documentDone;
-  done_.assign(documents, 0);
-  begun_.assign(documents, 0);
   profileNames_.clear();
   for (const Profile& profile : setup_.profiles_)
     profileNames_.push_back(profile.name_);
   std::vector<pollfd> entries;
   std::vector<Worker*> polled;
   std::int64_t roundStarted = 0;
-  while (nextReported_ < results.size() && !failed_) {
+  while (nextReported_ < documents && !failed_) {
     for (Worker& worker : workers_) {
       if (worker.pid_ > 0) continue;
       std::string spawnError;
@@ -276,6 +271,7 @@ bool WorkerPool::takeJob(Job& job) {
   if (nextDocument_ >= setup_.documents_->size()) return false;
   job = Job();
   job.document_ = static_cast<std::uint32_t>(nextDocument_++);
+  slots_.emplace_back();
   return true;
 }
 
@@ -374,6 +370,7 @@ void WorkerPool::handleMessage(Worker& worker, WorkerMessage& message) {
     return;
   case MessageKind::StartFailed:
   case MessageKind::ReadFailed:
+  case MessageKind::SaveFailed:
     fail(message.text_);
     return;
   case MessageKind::Result:
@@ -397,6 +394,7 @@ void WorkerPool::acceptResult(const Job& job, WorkerMessage& message) {
   DocumentResult received = std::move(message.result_);
   received.file_ = result.file_;
   received.expected_ = result.expected_;
+  received.expectedByName_ = result.expectedByName_;
   for (std::size_t i = 0; i < received.outcomes_.size(); ++i)
     received.outcomes_[i].profile_.swap(result.outcomes_[i].profile_);
   // The steps this worker skipped were recorded here when they failed.
@@ -450,6 +448,7 @@ void WorkerPool::handleEnd(Worker& worker) {
       } else if (step < setup_.steps_.size()) {
         recordStepFailure(setup_.steps_[step], failure, detail, result);
         job->skippedSteps_ |= std::uint32_t(1) << step;
+        if (timedOut) job->timedOutSteps_ |= std::uint32_t(1) << step;
       }
       blamed = true;
       break;
@@ -466,18 +465,20 @@ void WorkerPool::handleEnd(Worker& worker) {
 }
 
 DocumentResult& WorkerPool::resultOf(std::size_t document) {
-  DocumentResult& result = (*results_)[document];
-  if (!begun_[document]) {
-    result = startResult((*setup_.documents_)[document], profileNames_);
-    begun_[document] = 1;
+  Slot& slot = slots_[document - nextReported_];
+  if (!slot.begun_) {
+    slot.result_ = startResult(setup_.documents_->ref(document), profileNames_);
+    slot.begun_ = true;
   }
-  return result;
+  return slot.result_;
 }
 
 void WorkerPool::markDone(std::size_t document) {
-  done_[document] = 1;
-  while (nextReported_ < done_.size() && done_[nextReported_])
-    (*documentDone_)(nextReported_++);
+  slots_[document - nextReported_].done_ = true;
+  while (!slots_.empty() && slots_.front().done_) {
+    (*documentDone_)(nextReported_++, slots_.front().result_);
+    slots_.pop_front();
+  }
 }
 
 void WorkerPool::stopWorker(Worker& worker) {

@@ -33,13 +33,14 @@ public:
   // message when a process or a pipe cannot be made.
   bool start(std::string& error);
 
-  // Runs every document into results, one per document (each begun with
-  // startResult when its first outcome comes in), and calls documentDone(i)
-  // as soon as documents 0..i are complete, in document order. False with a message when the run cannot go on, for example when
-  // a worker cannot start (under too low a memory cap) or a file cannot be
-  // read; documentDone has then not been called for every document.
-  bool run(std::vector<DocumentResult>& results,
-           const std::function<void(std::size_t)>& documentDone,
+  // Runs every document, and calls documentDone(i, result) as soon as
+  // documents 0..i are complete, in document order; the result is the
+  // pool's until the call returns, and may be moved from. Only the results
+  // of documents sent and not yet handed on are held. False with a message
+  // when the run cannot go on, for example when a worker cannot start
+  // (under too low a memory cap), a file cannot be read or a finding cannot
+  // be saved; documentDone has then not been called for every document.
+  bool run(const std::function<void(std::size_t, DocumentResult&)>& documentDone,
            std::string& error);
 
 private:
@@ -75,13 +76,19 @@ private:
   WorkerProgress* progressBlock_ = nullptr;
   std::size_t progressBlockSize_ = 0;
 
+  // A document sent and not yet handed on.
+  struct Slot {
+    DocumentResult result_;
+    bool begun_ = false;           // result_ set up by startResult
+    bool done_ = false;
+  };
+
   // The run in progress.
-  std::vector<DocumentResult>* results_ = nullptr;
-  const std::function<void(std::size_t)>* documentDone_ = nullptr;
+  const std::function<void(std::size_t, DocumentResult&)>* documentDone_ =
+      nullptr;
   std::size_t nextDocument_ = 0;   // first document never sent
   std::deque<Job> requeued_;       // taken back from ended workers
-  std::vector<char> done_;
-  std::vector<char> begun_;        // results_ entry set up by startResult
+  std::deque<Slot> slots_;         // documents nextReported_.. nextDocument_-1
   std::vector<std::string> profileNames_;
   std::size_t nextReported_ = 0;
   unsigned failuresInARow_ = 0;    // workers that ended without a result

@@ -93,6 +93,7 @@ void appendResult(const DocumentResult& result, std::string& out) {
   appendString(result.values_.referenceValue_, out);
   appendEnum(result.text_.outcome_, out);
   appendString(result.text_.written_, out);
+  appendString(result.savedAs_, out);
 }
 
 // Profile names are not sent: the parent knows them.
@@ -118,12 +119,13 @@ void readResult(FieldReader& reader, DocumentResult& result) {
   roundTrip.detail_ = reader.string();
   result.reference_.outcome_ = reader.enumeration(ReferenceOutcome::Limit);
   result.reference_.detail_ = reader.string();
-  result.values_.outcome_ = reader.enumeration(ValueOutcome::Differ);
+  result.values_.outcome_ = reader.enumeration(ValueOutcome::TimedOut);
   result.values_.path_ = reader.string();
   result.values_.libraryValue_ = reader.string();
   result.values_.referenceValue_ = reader.string();
-  result.text_.outcome_ = reader.enumeration(TextOutcome::Changed);
+  result.text_.outcome_ = reader.enumeration(TextOutcome::TimedOut);
   result.text_.written_ = reader.string();
+  result.savedAs_ = reader.string();
 }
 
 } // namespace
@@ -131,13 +133,14 @@ void readResult(FieldReader& reader, DocumentResult& result) {
 void appendJob(const Job& job, std::string& out) {
   appendInteger(job.document_, out);
   appendInteger(job.skippedSteps_, out);
+  appendInteger(job.timedOutSteps_, out);
 }
 
 Job readJob(const char* data) {
   Job job;
   std::memcpy(&job.document_, data, sizeof job.document_);
-  std::memcpy(&job.skippedSteps_, data + sizeof job.document_,
-              sizeof job.skippedSteps_);
+  std::memcpy(&job.skippedSteps_, data + 4, sizeof job.skippedSteps_);
+  std::memcpy(&job.timedOutSteps_, data + 8, sizeof job.timedOutSteps_);
   return job;
 }
 
@@ -165,7 +168,7 @@ DecodeStatus takeMessage(const std::string& buffer, std::size_t& offset,
     return DecodeStatus::NeedMore;
   FieldReader reader(buffer.data() + offset + sizeof length, length);
   message = WorkerMessage();
-  message.kind_ = reader.enumeration(MessageKind::ReadFailed);
+  message.kind_ = reader.enumeration(MessageKind::SaveFailed);
   if (message.kind_ < MessageKind::Ready) return DecodeStatus::Malformed;
   message.document_ = reader.integer<std::uint32_t>();
   if (message.kind_ == MessageKind::Result)

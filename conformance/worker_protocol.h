@@ -17,13 +17,16 @@ namespace conformance {
 
 // Run a document's steps, except those whose bit is set in skippedSteps_: the
 // parent has recorded them already (they crashed or ran out of time in an
-// earlier worker). So a document has at most 32 steps.
+// earlier worker). So a document has at most 32 steps. Of those, the ones
+// whose bit is also set in timedOutSteps_ ran out of time; the others
+// crashed.
 struct Job {
   std::uint32_t document_ = 0;
   std::uint32_t skippedSteps_ = 0;
+  std::uint32_t timedOutSteps_ = 0;
 };
 
-constexpr std::size_t kJobSize = 8;
+constexpr std::size_t kJobSize = 12;
 
 void appendJob(const Job& job, std::string& out);
 // The job in the kJobSize bytes at data.
@@ -34,13 +37,15 @@ enum class MessageKind : std::uint8_t {
   StartFailed = 2,  // could not set up: text_ says why
   Result = 3,       // a document's results: result_
   ReadFailed = 4,   // could not read the document: text_ says why
+  SaveFailed = 5,   // could not save a finding: text_ says why
 };
 
 struct WorkerMessage {
   MessageKind kind_ = MessageKind::Ready;
   std::uint32_t document_ = 0;
   std::string text_;
-  DocumentResult result_;  // what the worker measured: size_, head_ and steps
+  DocumentResult result_;  // what the worker measured: size_, head_, steps
+                           // and savedAs_
 };
 
 // Appends one whole message (a length, then the fields).

@@ -1,18 +1,21 @@
 // Confirms a deviation the conformance runner reports, with nothing between
 // the library and the document: no worker, no timeout, no report formatting.
 //
-//   document_probe FILE...
+//   document_probe [--locale NAME] FILE...
 //
 // For each file it prints what the library's reader does under the runner's
 // rfc8259 settings (strictMode, then "strictRoot" and "rejectDupKeys" off),
 // and for an accepted document the compact text the writer prints and
 // whether that text reads back as the same value. Bytes outside printable
-// ASCII are shown as \xNN and a backslash as \\.
+// ASCII are shown as \xNN and a backslash as \\. With --locale, the C and
+// C++ global locales are set to NAME first, as the runner's workers do.
 #include <json/json.h>
 
+#include <clocale>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <locale>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -85,11 +88,21 @@ void probe(const char* path) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s FILE...\n", argv[0]);
+  int first = 1;
+  if (argc > 2 && std::string(argv[1]) == "--locale") {
+    if (std::setlocale(LC_ALL, argv[2]) == nullptr) {
+      std::fprintf(stderr, "unknown locale %s\n", argv[2]);
+      return 2;
+    }
+    std::locale::global(std::locale(argv[2]));
+    std::printf("locale %s\n", argv[2]);
+    first = 3;
+  }
+  if (first >= argc) {
+    std::fprintf(stderr, "usage: %s [--locale NAME] FILE...\n", argv[0]);
     return 2;
   }
-  for (int index = 1; index < argc; ++index)
+  for (int index = first; index < argc; ++index)
     probe(argv[index]);
   return 0;
 }

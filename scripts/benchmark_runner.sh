@@ -1,20 +1,44 @@
 #!/usr/bin/env bash
-# Measures conformance_runner against a plain in-process loop doing the same
-# parses and writes, and against one process per document, on a corpus
-# (default: the bundled one) repeated to at least 5,000 documents, in an
-# optimised build of its own (build-benchmark/). Prints the ratios.
+# Measures conformance_runner in an optimised build of its own
+# (build-benchmark/, or $BUILD_DIR), each figure a ratio of times measured
+# side by side in one run:
+# - on a corpus (default: the bundled one) repeated to at least 5,000
+#   documents, against a plain in-process loop doing the same parses and
+#   writes, and against one process per document;
+# - on --generate N (default 1,000,000) at 1, 2, 4 and all jobs: documents
+#   per second and speed-ups, against the library's own parse and write of
+#   the same documents, and the reference parser's parse of them alone.
 #
-#   scripts/benchmark_runner.sh [CORPUS_DIR [ROUNDS]]
+#   scripts/benchmark_runner.sh [--smoke] [--generate N] [CORPUS_DIR [ROUNDS]]
+#
+# --smoke runs both on few documents, to show that they build and run; its
+# figures mean little.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 build_dir=${BUILD_DIR:-$project_dir/build-benchmark}
 
-install_missing cmake g++ libjsoncpp-dev libsimdjson-dev libgtest-dev
+generated=1000000
+minimum=5000
+rounds=3
+while [ $# -gt 0 ]; do
+  case $1 in
+    --smoke) generated=2000; minimum=200; rounds=1; shift ;;
+    --generate) generated=$2; shift 2 ;;
+    *) break ;;
+  esac
+done
+corpus=${1:-$project_dir/corpus}
+rounds=${2:-$rounds}
+
+install_missing "${base_packages[@]}" libgtest-dev
 cmake -S "$project_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build_dir" \
   --target conformance_runner conformance_benchmark conformance_one_document \
-  --parallel "$(nproc 2>/dev/null || echo 2)" >/dev/null
-"$build_dir/tests/conformance/conformance_benchmark" \
-  "${1:-$project_dir/corpus}" \
+           conformance_generated_benchmark \
+  --parallel "$jobs" >/dev/null
+echo "-- the runner on a corpus"
+"$build_dir/tests/conformance/conformance_benchmark" "$corpus" \
   "$build_dir/conformance/conformance_runner" \
-  "$build_dir/tests/conformance/conformance_one_document" \
-  "${2:-3}"
+  "$build_dir/tests/conformance/conformance_one_document" "$rounds" "$minimum"
+echo "-- the runner on generated documents"
+"$build_dir/tests/conformance/conformance_generated_benchmark" \
+  "$build_dir/conformance/conformance_runner" "$generated"

@@ -18,13 +18,19 @@ fi
 
 # The sections, in the order they run; section NAME is the function
 # section_NAME below.
-sections=(check library)
+sections=(check runner library)
 
 # Cost of one passing check of each form against GoogleTest's assertions and
 # the bare comparison.
 section_check() {
   cmake --build "$build_dir" --target check_benchmark --parallel "$jobs"
   "$build_dir/tests/check_benchmark" "${smoke[@]}"
+}
+
+# The conformance runner against an in-process loop and one process per
+# document, and on generated documents at several job counts.
+section_runner() {
+  "$project_dir/scripts/benchmark_runner.sh" "${smoke[@]}"
 }
 
 # The library's throughput on generated documents of four shapes, with

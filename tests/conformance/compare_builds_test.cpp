@@ -96,9 +96,11 @@ TEST_F(CompareBuildsTest, ListsExactlyWhatTheShimChanges) {
            "i_lonely_string.json rfc8259: accepted -> rejected\n"
            "    default: accepted -> rejected\n"
            "    round trip: same -> not run\n"
+           "    values: same -> not run\n"
            "y_lonely_number.json rfc8259: accepted -> rejected\n"
            "    default: accepted -> rejected\n"
            "    round trip: same -> not run\n"
+           "    values: same -> not run\n"
            "    now deviates\n"
            "\n"
            "2 document(s) changed, 0 added, 0 removed\n"},
@@ -109,9 +111,11 @@ TEST_F(CompareBuildsTest, ListsExactlyWhatTheShimChanges) {
            "i_lonely_string.json rfc8259: rejected -> accepted\n"
            "    default: rejected -> accepted\n"
            "    round trip: not run -> same\n"
+           "    values: not run -> same\n"
            "y_lonely_number.json rfc8259: rejected -> accepted\n"
            "    default: rejected -> accepted\n"
            "    round trip: not run -> same\n"
+           "    values: not run -> same\n"
            "    no longer deviates\n"
            "\n"
            "2 document(s) changed, 0 added, 0 removed\n"},

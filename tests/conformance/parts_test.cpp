@@ -99,8 +99,9 @@ WorkerMessage sampleResult() {
   result.reference_.outcome_ = ReferenceOutcome::Limit;
   result.values_.outcome_ = ValueOutcome::Differ;
   result.values_.path_ = "/a/3";
-  result.text_.outcome_ = TextOutcome::Changed;
+  result.text_.outcome_ = TextOutcome::TimedOut;
   result.text_.written_ = "1.0";
+  result.savedAs_ = "y_gen_s1_i000007_value_differs.json";
   return message;
 }
 
@@ -123,6 +124,7 @@ void expectSameResult(const DocumentResult& a, const DocumentResult& b) {
   EXPECT_EQ(a.values_.path_, b.values_.path_);
   EXPECT_EQ(a.text_.outcome_, b.text_.outcome_);
   EXPECT_EQ(a.text_.written_, b.text_.written_);
+  EXPECT_EQ(a.savedAs_, b.savedAs_);
 }
 
 TEST(WorkerProtocolTest, MessagesArriveWholeWhateverTheReads) {
@@ -170,11 +172,12 @@ TEST(WorkerProtocolTest, RefusesBytesThatAreNoMessage) {
 
 TEST(WorkerProtocolTest, JobsAndRunningStepsRoundTrip) {
   std::string bytes;
-  appendJob({4000000000u, 0x80000001u}, bytes);
+  appendJob({4000000000u, 0x80000001u, 0x80000000u}, bytes);
   ASSERT_EQ(bytes.size(), kJobSize);
   const Job job = readJob(bytes.data());
   EXPECT_EQ(job.document_, 4000000000u);
   EXPECT_EQ(job.skippedSteps_, 0x80000001u);
+  EXPECT_EQ(job.timedOutSteps_, 0x80000000u);
   const std::uint64_t running = runningValue(0, 0);
   EXPECT_NE(running, 0u);  // 0 means between documents
   EXPECT_EQ(runningDocument(runningValue(4000000000u, 31)), 4000000000u);

@@ -132,13 +132,18 @@ TEST_F(RunnerReportsTest, ChangedAddedAndRemovedDocumentsAreListedAlone) {
                 "    strict: rejected -> accepted\n"
                 "    legacy: rejected -> accepted\n"
                 "    round trip: not run -> same\n"
+                "    reference: rejected -> accepted\n"
+                "    values: not run -> same\n"
                 "    now deviates\n"
                 "y_added.json added\n"
                 "y_array.json removed\n"
                 "\n"
                 "1 document(s) changed, 1 added, 1 removed\n",
             now.out);
-  EXPECT_EQ("", now.err);
+  // The changed document no longer fits its name, as the reference says.
+  EXPECT_EQ("conformance_runner: n_array_trailing_comma.json: named to be "
+            "rejected, but the reference parser accepts it\n",
+            now.err);
   // The files hold this run's results.
   const std::string json = test_files::read(out_ + "now.json");
   EXPECT_NE(std::string::npos, json.find("\"file\": \"y_added.json\""));

@@ -2,19 +2,24 @@
 // test into a directory of its own, the printed report, the exit status and
 // the --json output read back with simdjson.
 #include <gtest/gtest.h>
+#include <json/json.h>
 #include <json/version.h>
 #include <simdjson.h>
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <locale>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -58,10 +63,29 @@ std::vector<std::string> namesIn(const fs::path& directory) {
   return names;
 }
 
+// Variables set in the runner's environment, NAME=VALUE each.
+using Environment = std::vector<std::string>;
+
+void setEnvironment(const Environment& environment) {
+  for (const std::string& variable : environment) {
+    const std::size_t equals = variable.find('=');
+    setenv(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str(), 1);
+  }
+}
+
+// The runner's argument vector, program first.
+std::vector<char*> runnerArgv(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(CONFORMANCE_RUNNER));
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  return argv;
+}
+
 // Starts the runner with its standard output and error on pipes. A shim,
 // when given, is preloaded in front of the library.
 pid_t startRunner(const std::vector<std::string>& args, const char* shim,
-                  int& outFd, int& errFd) {
+                  int& outFd, int& errFd, const Environment& environment = {}) {
   int outPipe[2];
   int errPipe[2];
   if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return -1;
@@ -77,6 +101,7 @@ pid_t startRunner(const std::vector<std::string>& args, const char* shim,
     for (const char* name : {"GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "TEST_SHARD_INDEX",
                              "TEST_TOTAL_SHARDS", "TEST_SHARD_STATUS_FILE"})
       unsetenv(name);
+    setEnvironment(environment);
     if (shim != nullptr) {
       setenv("LD_PRELOAD", shim, 1);
       // AddressSanitizer wants its runtime first; the shim comes first here.
@@ -84,11 +109,7 @@ pid_t startRunner(const std::vector<std::string>& args, const char* shim,
       std::string options = asan ? std::string(asan) + ":" : std::string();
       setenv("ASAN_OPTIONS", (options + "verify_asan_link_order=0").c_str(), 1);
     }
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(CONFORMANCE_RUNNER));
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execv(CONFORMANCE_RUNNER, argv.data());
+    execv(CONFORMANCE_RUNNER, runnerArgv(args).data());
     _exit(127);
   }
   close(outPipe[1]);
@@ -104,10 +125,11 @@ int waitStatus(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-RunnerRun runRunner(const std::vector<std::string>& args, const char* shim = nullptr) {
+RunnerRun runRunner(const std::vector<std::string>& args, const char* shim = nullptr,
+                    const Environment& environment = {}) {
   RunnerRun run;
   int fds[2];
-  const pid_t pid = startRunner(args, shim, fds[0], fds[1]);
+  const pid_t pid = startRunner(args, shim, fds[0], fds[1], environment);
   std::string* sinks[2] = {&run.out, &run.err};
   int open = 2;
   while (open > 0) {
@@ -242,7 +264,7 @@ const OutcomeCase kOutcomeCases[] = {
     {"RejectedAgainstRfc", "y_number_huge_exponent.json", "[1e400]", {}, "rejected", false, true},
     {"EitherWayAccepted", "i_number_big.json", "[1e308]", {}, "accepted", true, false},
     {"EitherWayRejected", "i_string_bad_escape.json", "[\"\\x\"]", {}, "rejected", false, false},
-    {"UnprefixedIsEither", "fixture.json", "{", {}, "rejected", false, false},
+    {"UnprefixedTakesTheReferenceVerdict", "fixture.json", "{", {}, "rejected", false, false},
     {"ThrowingDeviatesWhateverThePrefix", "i_deep.json", nested(1100), {}, "threw", false, true},
     {"WriterChangedTheValue", "i_string_invalid_utf8.json", "[\"\xFF\"]", {}, "accepted", true, true},
     {"SettingAppliesToJudgedProfile", "n_array_trailing_comma.json", "[1,]",
@@ -283,7 +305,8 @@ TEST_P(BadInputTest, ExitsWithTwoAndWritesNothing) {
   bool jsonGiven = false;
   for (const std::string& arg : GetParam().args) {
     if (arg == "CORPUS") args.push_back(corpus_.string());
-    else if (arg == "EMPTY") args.push_back((root_ / "empty").string());
+    else if (arg.compare(0, 5, "EMPTY") == 0)
+      args.push_back((root_ / "empty").string() + arg.substr(5));
     else if (arg == "JSON") args.push_back(json()), jsonGiven = true;
     else args.push_back(arg);
   }
@@ -318,6 +341,16 @@ const BadInputCase kBadInputCases[] = {
     {"JsonTargetInMissingDirectory", {"--json", "/nonexistent-dir/out.json", "CORPUS"},
      "cannot write /nonexistent-dir/out.json"},
     {"JsonTargetIsADirectory", {"--json", "EMPTY", "CORPUS"}, "it is a directory"},
+    {"UnknownLocale", {"--locale", "xx_NOWHERE.UTF-8", "CORPUS"},
+     "unknown locale xx_NOWHERE.UTF-8"},
+    {"GenerateWithPath", {"--generate", "10", "CORPUS"}, "no PATH with it"},
+    {"GenerateNothing", {"--generate", "0"}, "--generate takes"},
+    {"GenerateTooMany", {"--generate", "4294967296"}, "--generate takes"},
+    {"SeedWithoutGenerate", {"--seed", "5", "CORPUS"}, "--seed is for --generate"},
+    {"FindingsDirectoryIsAFile", {"--save-findings", "EMPTY/notes.txt", "CORPUS"},
+     "is not a directory"},
+    {"FindingsDirectoryUnderAFile", {"--save-findings", "EMPTY/notes.txt/sub", "CORPUS"},
+     "cannot create"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadInputTest, ::testing::ValuesIn(kBadInputCases),
@@ -327,8 +360,9 @@ TEST(RunnerHelpTest, DocumentsEveryOption) {
   const RunnerRun run = runRunner({"--help"});
   EXPECT_EQ(run.status, 0);
   for (const char* option : {"--profile", "--setting", "--timeout", "--memory-limit",
-                             "--jobs", "--json", "--help", "rfc8259", "strict",
-                             "default", "legacy", "Exit status"})
+                             "--jobs", "--json", "--locale", "--generate", "--seed",
+                             "--save-findings", "--help", "rfc8259", "strict",
+                             "default", "legacy", "r_", "Exit status"})
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
 }
 
@@ -551,6 +585,389 @@ TEST_F(RunnerTest, KilledRunLeavesTheJsonTargetUntouched) {
   EXPECT_EQ(namesIn(out), std::vector<std::string>{"results.json"});
   EXPECT_EQ(readFile(out / "results.json"), "old results");
 #endif
+}
+
+// ---------------------------------------------------------------------------
+// The reference parser: values, expectations of names without a prefix, r_
+// texts
+
+// A shim of ours makes the library's accessors misread marked values (see
+// shims/alter_values.cpp); each difference is found at its place.
+TEST_F(RunnerTest, ValueDifferencesAreFoundWithTheirPath) {
+  if (std::string(SHIM_UNAVAILABLE) != "") GTEST_SKIP() << SHIM_UNAVAILABLE;
+#ifdef ALTER_VALUES_SHIM
+  struct ValueCase {
+    const char* file;
+    const char* bytes;
+    const char* path;       // JSON Pointer, as in the JSON output
+    const char* library;    // the values' texts, escaped
+    const char* reference;
+  };
+  const ValueCase cases[] = {
+      {"a_real.json", "{\"a\":[0,1.5]}", "/a/1", "1.5000000000000002", "1.5"},
+      {"b_root.json", "1.5", "", "1.5000000000000002", "1.5"},
+      {"c_integer.json", "[[true,77]]", "/0/1", "78", "77"},
+      {"d_string.json", "{\"k\":{\"s\":\"cut\\u0000\\n\"}}", "/k/s",
+       "\"cut\\x00\"", "\"cut\\x00\\n\""},
+      {"e_missing.json", "{\"x\":{\"hidden\":[1]}}", "/x/hidden", "missing", "array of 1"},
+      {"f_escaped_name.json", "{\"a~/b\":[1.5]}", "/a~0~1b/0", "1.5000000000000002",
+       "1.5"},
+      {"g_first_difference.json", "[77,1.5]", "/0", "78", "77"},
+  };
+  for (const ValueCase& c : cases) add(c.file, c.bytes);
+  add("h_same.json", "{\"b\":[1.25,76,\"ok\"]}");
+  const RunnerRun run =
+      runRunner({"--profile", "rfc8259", "--json", json(), corpus_.string()}, ALTER_VALUES_SHIM);
+  EXPECT_EQ(run.status, 1) << run.err;
+  const JsonResults results(json());
+  for (const ValueCase& c : cases) {
+    const simdjson::dom::object values = results.document(c.file)["values"];
+    EXPECT_EQ(text(values["outcome"]), "differ") << c.file;
+    EXPECT_EQ(text(values["path"]), c.path) << c.file;
+    EXPECT_EQ(text(values["library"]), c.library) << c.file;
+    EXPECT_EQ(text(values["reference"]), c.reference) << c.file;
+  }
+  EXPECT_EQ(text(results.document("h_same.json")["values"]["outcome"]), "same");
+  EXPECT_FALSE(bool(results.document("h_same.json")["deviates"]));
+  // The record shows the path ("(root)" for the whole document) and both values.
+  EXPECT_NE(run.out.find("  Reason    : the value at /a/1 differs from the reference's\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("  Values    : differ at (root)\n"
+                         "              library  : 1.5000000000000002\n"
+                         "              reference: 1.5\n"),
+            std::string::npos)
+      << run.out;
+#endif
+}
+
+TEST_F(RunnerTest, NamesWithoutPrefixTakeTheReferenceVerdict) {
+  struct ExpectationCase {
+    const char* file;
+    std::string bytes;
+    const char* expected;  // the reference's verdict as expectation
+    const char* reference;
+    bool deviates;
+  };
+  const ExpectationCase cases[] = {
+      {"accepted.json", "[1]", "accept", "accepted", false},
+      {"rejected.json", "[1,]", "reject", "rejected", false},
+      {"accepted_forbidden.json", "[012]", "reject", "rejected", true},
+      {"lone_surrogate.json", "[\"\\ud800\"]", "reject", "rejected", false},
+      // Valid RFC 8259 past the reference's own limits: either way.
+      {"limit_integer.json", "[123456789012345678901234567890]", "either", "limit", false},
+      {"limit_range.json", "[1e400]", "either", "limit", false},
+      {"limit_depth.json", nested(1100), "either", "limit", true},  // the library throws
+  };
+  for (const ExpectationCase& c : cases) add(c.file, c.bytes);
+  const RunnerRun run = runRunner({"--json", json(), corpus_.string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "");
+  const JsonResults results(json());
+  for (const ExpectationCase& c : cases) {
+    const simdjson::dom::object document = results.document(c.file);
+    EXPECT_EQ(text(document["expected"]), c.expected) << c.file;
+    EXPECT_EQ(text(document["reference"]["outcome"]), c.reference) << c.file;
+    EXPECT_EQ(bool(document["deviates"]), c.deviates) << c.file;
+  }
+  // A limit leaves nothing to compare.
+  EXPECT_FALSE(has(results.document("limit_integer.json"), "values"));
+  EXPECT_NE(run.out.find("  Expected  : reject (the reference's verdict)\n"), std::string::npos)
+      << run.out;
+}
+
+// A name whose prefix the reference contradicts is a fault of the corpus or
+// of the reference: said on standard error, one escaped line each, with the
+// verdicts unchanged.
+TEST_F(RunnerTest, PrefixTheReferenceDisagreesWithIsReported) {
+  add("y_trailing_comma.json", "[1,]");
+  add("n_valid\x1B[2J.json", "[1]");
+  add("n_past_limit.json", "[1e400]");
+  add("y_agreed.json", "[1]");
+  const RunnerRun run = runRunner({"--json", json(), corpus_.string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "conformance_runner: n_past_limit.json: named to be rejected, but it is RFC 8259 "
+            "text (the reference parser refused it for a limit of its own (Problem while "
+            "parsing a number))\n"
+            "conformance_runner: n_valid\\x1B[2J.json: named to be rejected, but the reference "
+            "parser accepts it\n"
+            "conformance_runner: y_trailing_comma.json: named to be accepted, but the reference "
+            "parser rejects it (The JSON document has an improper structure: missing or "
+            "superfluous commas, braces, missing keys, etc.)\n");
+  const JsonResults results(json());
+  EXPECT_EQ(text(results.document("y_trailing_comma.json")["expected"]), "accept");
+  EXPECT_TRUE(bool(results.document("y_trailing_comma.json")["deviates"]));
+  EXPECT_FALSE(bool(results.document("n_past_limit.json")["deviates"]));
+}
+
+TEST_F(RunnerTest, RTextsMustComeBackByteForByte) {
+  add("r_same.json", "{\"a\":[1,-2,\"\\u0001\"],\"b\":null}");
+  add("r_changed.json", "[0.1]");
+  add("r_newline.json", "[1]\n");
+  add("r_rejected.json", "[1,]");
+  add("y_other.json", "[0.1]");
+  const RunnerRun run = runRunner({"--json", json(), corpus_.string()});
+  EXPECT_EQ(run.status, 1);
+  const JsonResults results(json());
+  EXPECT_EQ(text(results.document("r_same.json")["text"]["outcome"]), "same");
+  EXPECT_FALSE(bool(results.document("r_same.json")["deviates"]));
+  EXPECT_EQ(text(results.document("r_newline.json")["text"]["outcome"]), "changed");
+  // Whatever the writer prints, escaped: the library's own text is the finding.
+  const simdjson::dom::object changed = results.document("r_changed.json");
+  EXPECT_EQ(text(changed["text"]["outcome"]), "changed");
+  EXPECT_EQ(text(changed["expected"]), "accept");
+  EXPECT_EQ(text(changed["values"]["outcome"]), "same");
+  EXPECT_EQ(simdjson::minify(changed["reasons"]),
+            "[\"the compact writer did not print the r_ text back\"]");
+  // Rejected: a deviation, with no text to compare.
+  EXPECT_FALSE(has(results.document("r_rejected.json"), "text"));
+  EXPECT_FALSE(has(results.document("y_other.json"), "text"));
+  // Text changes are counted apart from the other deviations.
+  const std::string written = text(changed["text"]["written"]);
+  EXPECT_NE(run.out.find("  Text      : changed\n  Written   : " + written + "\n"),
+            std::string::npos)
+      << run.out;
+  const std::size_t textChanges = written == "[0.1]" ? 1 : 2;
+  EXPECT_EQ(simdjson::minify(results.root()["summary"]),
+            "{\"documents\":5,\"deviations\":1,\"text_changed\":" +
+                std::to_string(textChanges) + "}");
+  EXPECT_NE(run.out.find("documents conform (1 deviation(s), " + std::to_string(textChanges) +
+                         " text change(s))\n"),
+            std::string::npos)
+      << run.out;
+}
+
+// ---------------------------------------------------------------------------
+// --locale
+
+// Makes a locale with localedef into a directory of the test's, for LOCPATH.
+// Empty when localedef is missing or fails.
+std::string makeLocale(const fs::path& directory, const char* source, const char* name) {
+  if (std::system("command -v localedef >/dev/null 2>&1") != 0) return std::string();
+  const std::string command = std::string("localedef -i ") + source + " -f UTF-8 '" +
+                              (directory / name).string() + "' >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  // localedef exits with 1 for warnings, having written the locale.
+  if (!fs::is_directory(directory / name) || status < 0) return std::string();
+  return name;
+}
+
+// What the library does with the bytes under the locale, in this process.
+struct LibraryReading {
+  bool accepted = false;
+  double first = 0;  // [0] of an accepted array
+  char decimalPoint = '.';  // the C++ global locale's
+};
+
+// In a child process, which ends without running exit handlers: the memory
+// the C library keeps for a loaded locale stays out of the leak check.
+LibraryReading readUnderLocale(const char* locale, const std::string& bytes) {
+  LibraryReading reading;
+  int ends[2];
+  if (pipe(ends) != 0) return reading;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(ends[0]);
+    std::setlocale(LC_ALL, locale);
+    std::locale::global(std::locale(locale));
+    Json::CharReaderBuilder builder;
+    Json::CharReaderBuilder::strictMode(&builder.settings_);
+    builder["strictRoot"] = false;
+    builder["rejectDupKeys"] = false;
+    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value value;
+    std::string errors;
+    LibraryReading there;
+    there.accepted = reader->parse(bytes.data(), bytes.data() + bytes.size(), &value, &errors);
+    if (there.accepted) there.first = value[0].asDouble();
+    there.decimalPoint = std::use_facet<std::numpunct<char>>(std::locale()).decimal_point();
+    const bool sent = write(ends[1], &there, sizeof there) == sizeof there;
+    _exit(sent ? 0 : 1);
+  }
+  close(ends[1]);
+  if (read(ends[0], &reading, sizeof reading) != sizeof reading) ADD_FAILURE() << "no reading";
+  close(ends[0]);
+  waitStatus(pid);
+  return reading;
+}
+
+// Under a locale whose decimal separator is a comma, the runner reports what
+// the library does there, judged as under "C" (the reference's values, the
+// report's texts).
+TEST_F(RunnerTest, CommaDecimalLocaleIsJudgedAsUnderC) {
+  const fs::path locales = root_ / "locales";
+  fs::create_directory(locales);
+  const std::string locale = makeLocale(locales, "de_DE", "de_DE.UTF-8");
+  if (locale.empty()) GTEST_SKIP() << "localedef (Debian: locales) cannot make de_DE.UTF-8";
+  setenv("LOCPATH", locales.c_str(), 1);
+  ASSERT_EQ(readUnderLocale(locale.c_str(), "[1]").decimalPoint, ',');
+
+  const std::map<std::string, std::string> documents = {
+      {"y_fraction.json", "[1.5]"},
+      {"y_three_decimals.json", "[0.149E5]"},
+      {"y_integer.json", "[15]"},
+      {"y_exponent.json", "[25E-1]"}};
+  for (const auto& document : documents) add(document.first, document.second);
+  const RunnerRun run =
+      runRunner({"--locale", locale, "--profile", "rfc8259", "--json", json(), corpus_.string()},
+                nullptr, {"LOCPATH=" + locales.string()});
+  ASSERT_LT(run.status, 2) << run.err;
+  const JsonResults results(json());
+  EXPECT_EQ(text(results.root()["locale"]), locale);
+  for (const auto& document : documents) {
+    const LibraryReading there = readUnderLocale(locale.c_str(), document.second);
+    const LibraryReading inC = readUnderLocale("C", document.second);
+    ASSERT_TRUE(inC.accepted) << document.first;
+    const simdjson::dom::object entry = results.document(document.first);
+    EXPECT_EQ(results.outcome(document.first, "rfc8259"), there.accepted ? "accepted" : "rejected")
+        << document.first;
+    // (A value read back in the round trip may deviate as well.)
+    if (!there.accepted || there.first != inC.first) {
+      EXPECT_TRUE(bool(entry["deviates"])) << document.first;
+    }
+    if (there.accepted) {
+      EXPECT_EQ(text(entry["values"]["outcome"]), there.first == inC.first ? "same" : "differ")
+          << document.first;
+    }
+  }
+  // Texts of the report are the "C" locale's.
+  EXPECT_EQ(run.out.find("1,5"), std::string::npos) << run.out;
+}
+
+// ---------------------------------------------------------------------------
+// --generate, --save-findings
+
+TEST_F(RunnerTest, GeneratedSetIsReproducibleFromItsSeed) {
+  const std::string other = (root_ / "other.json").string();
+  const RunnerRun one =
+      runRunner({"--generate", "300", "--seed", "7", "--jobs", "1", "--json", json()});
+  const std::string oneJson = readFile(json());
+  const RunnerRun many =
+      runRunner({"--generate", "300", "--seed", "7", "--jobs", "4", "--json", other});
+  ASSERT_LT(one.status, 2) << one.err;
+  EXPECT_EQ(many.status, one.status);
+  EXPECT_EQ(many.out, one.out);
+  EXPECT_EQ(many.err, one.err);
+  EXPECT_EQ(readFile(other), oneJson);
+
+  const JsonResults results(json());
+  std::vector<std::string> files;
+  std::map<std::string, int> expected;
+  for (simdjson::dom::object entry : results.root()["documents"].get_array()) {
+    files.push_back(text(entry["file"]));
+    ++expected[text(entry["expected"])];
+  }
+  ASSERT_EQ(files.size(), 300u);
+  EXPECT_EQ(files.front(), "gen_s7_i000000.json");
+  EXPECT_EQ(files.back(), "gen_s7_i000299.json");
+  // Valid documents and their mutations, judged by the reference.
+  EXPECT_GT(expected["accept"], 100);
+  EXPECT_GT(expected["reject"], 30);
+
+  ASSERT_LT(runRunner({"--generate", "300", "--seed", "8", "--json", other}).status, 2);
+  EXPECT_NE(readFile(other), oneJson);
+}
+
+// Every deviating document is saved under a name of safe bytes that re-runs
+// with the verdict it had; the report ends with where they are.
+TEST_F(RunnerTest, FindingsAreSavedAndRerunByName) {
+  const fs::path findings = root_ / "findings" ;
+  const RunnerRun run = runRunner(
+      {"--generate", "400", "--seed", "3", "--save-findings", findings.string(), "--json", json()});
+  ASSERT_EQ(run.status, 1) << run.err;
+  std::map<std::string, std::string> reasons;  // by saved name
+  {
+    const JsonResults results(json());
+    for (simdjson::dom::object entry : results.root()["documents"].get_array()) {
+      if (!bool(entry["deviates"])) {
+        EXPECT_FALSE(has(entry, "saved_as"));
+        continue;
+      }
+      const fs::path saved = text(entry["saved_as"]);
+      EXPECT_EQ(saved.parent_path(), findings);
+      reasons[saved.filename().string()] = simdjson::minify(entry["reasons"]);
+      EXPECT_NE(run.out.find("  Saved as  : " + saved.string() + "\n"), std::string::npos);
+    }
+  }
+  ASSERT_FALSE(reasons.empty());
+  EXPECT_NE(run.out.find(std::to_string(reasons.size()) + " deviating document(s) saved in " +
+                         findings.string() + "\n"),
+            std::string::npos)
+      << run.out;
+  std::vector<std::string> names;
+  for (const auto& finding : reasons) names.push_back(finding.first);
+  EXPECT_EQ(namesIn(findings), names);
+  for (const std::string& name : names) {
+    EXPECT_EQ(name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_."), std::string::npos)
+        << name;
+    EXPECT_TRUE(name.compare(0, 9, "y_gen_s3_") == 0 || name.compare(0, 9, "n_gen_s3_") == 0 ||
+                name.compare(0, 9, "i_gen_s3_") == 0)
+        << name;
+  }
+
+  const RunnerRun again = runRunner({"--json", json(), findings.string()});
+  EXPECT_EQ(again.status, 1);
+  EXPECT_EQ(again.err, "");  // each prefix is the reference's verdict
+  const JsonResults rerun(json());
+  for (const auto& finding : reasons)
+    EXPECT_EQ(simdjson::minify(rerun.document(finding.first)["reasons"]), finding.second)
+        << finding.first;
+}
+
+TEST_F(RunnerTest, FindingsOfFilesKeepTheirNameInSafeBytes) {
+  add("y_\x1B[31m\nred\xFF\".json", "[1,]");
+  add("plain.json", "[012]");
+  add("ok.json", "[1]");
+  const fs::path findings = root_ / "findings";
+  const RunnerRun run =
+      runRunner({"--save-findings", findings.string(), "--json", json(), corpus_.string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(namesIn(findings),
+            (std::vector<std::string>{"plain.json", "y_--31m-red--.json"}));
+  const RunnerRun again = runRunner({"--json", json(), findings.string()});
+  EXPECT_EQ(again.status, 1);
+  const JsonResults rerun(json());
+  EXPECT_EQ(text(rerun.document("y_--31m-red--.json")["expected"]), "accept");
+  EXPECT_EQ(simdjson::minify(rerun.document("plain.json")["reasons"]),
+            "[\"accepted a document RFC 8259 forbids\"]");
+}
+
+// ---------------------------------------------------------------------------
+// Progress on a terminal: one line, redrawn, instead of a line per document.
+
+TEST_F(RunnerTest, TerminalShowsOneUpdatingLine) {
+  int terminal = -1;
+  const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+  ASSERT_GE(pid, 0);
+  const std::vector<std::string> args = {"--generate", "200", "--jobs", "2"};
+  if (pid == 0) {
+    execv(CONFORMANCE_RUNNER, runnerArgv(args).data());
+    _exit(127);
+  }
+  std::string shown;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t count = read(terminal, buffer, sizeof buffer);
+    if (count <= 0) break;  // EIO once the runner has ended
+    shown.append(buffer, static_cast<std::size_t>(count));
+  }
+  close(terminal);
+  const int status = waitStatus(pid);
+  const RunnerRun piped = runRunner(args);
+  EXPECT_EQ(status, piped.status);
+  EXPECT_EQ(shown.find("Checking "), std::string::npos) << shown;
+  EXPECT_NE(shown.find("\r\x1B[K200/200 documents, "), std::string::npos) << shown;
+  // The records and the summary as into a pipe, after the line is taken off
+  // the screen (the terminal ends lines with CR LF).
+  std::string records;
+  std::istringstream pipedLines(piped.out);
+  for (std::string line; std::getline(pipedLines, line);)
+    if (line.compare(0, 9, "Checking ") != 0) records += line + "\n";
+  std::string lines;
+  for (char byte : shown.substr(shown.rfind("\r\x1B[K") + 4))
+    if (byte != '\r') lines += byte;
+  EXPECT_EQ(lines, records);
 }
 
 // The report on a small corpus of reviewed documents, byte for byte.

@@ -1,12 +1,14 @@
 // The cost of the runner's isolation, measured side by side in one run on
-// the *.json files of DIR, repeated to at least 5,000 documents:
-//   runner      conformance_runner DIR DIR ..., its report sent to /dev/null
+// the *.json files of DIR, repeated to at least MINIMUM documents (default
+// 5,000):
+//   runner      conformance_runner --jobs 1 DIR DIR ..., its report sent to
+//               /dev/null
 //   in-process  the same parses and writes in a plain loop, no isolation
 //   per-process one process per document (conformance_one_document FILE)
 // Prints the median wall time of each over ROUNDS rounds (default 3), and
 // the ratios.
 //
-//   conformance_benchmark DIR RUNNER ONE_DOCUMENT [ROUNDS]
+//   conformance_benchmark DIR RUNNER ONE_DOCUMENT [ROUNDS [MINIMUM]]
 #include "plain_check.h"
 
 #include <dirent.h>
@@ -90,7 +92,8 @@ struct Measure {
 
 int main(int argc, char* argv[]) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: %s DIR RUNNER ONE_DOCUMENT [ROUNDS]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s DIR RUNNER ONE_DOCUMENT [ROUNDS [MINIMUM]]\n",
+                 argv[0]);
     return 2;
   }
   const std::string directory = argv[1];
@@ -102,10 +105,12 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "no .json file in %s\n", directory.c_str());
     return 2;
   }
-  const std::size_t minimum = 5000;
+  const std::size_t minimum =
+      argc > 5 ? static_cast<std::size_t>(std::max(1, std::atoi(argv[5]))) : 5000;
   const std::size_t repeats = (minimum + files.size() - 1) / files.size();
   std::vector<std::string> documents;
-  std::vector<std::string> runnerArgs = {runner};
+  // One worker, as the loops it is measured against have.
+  std::vector<std::string> runnerArgs = {runner, "--jobs", "1"};
   for (std::size_t i = 0; i < repeats; ++i) {
     documents.insert(documents.end(), files.begin(), files.end());
     runnerArgs.push_back(directory);
