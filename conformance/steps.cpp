@@ -99,6 +99,7 @@ void copyStepResult(const Step& step, const DocumentResult& from,
 StepRunner::StepRunner(const std::vector<Profile>& profiles,
                        const std::vector<Step>& steps)
     : steps_(steps), judged_(judgedIndex(profiles)) {
+  compactWriter_["indentation"] = "";
   for (const Profile& profile : profiles)
     readers_.push_back(std::make_unique<ProfileReader>(profile));
 }
@@ -170,11 +171,8 @@ void StepRunner::runRoundTrip(const Json::Value& value, RoundTrip& roundTrip) {
   std::string detail;
   bool same = true;
   try {
-    Json::StreamWriterBuilder styledBuilder;
-    styled = Json::writeString(styledBuilder, value);
-    Json::StreamWriterBuilder compactBuilder;
-    compactBuilder["indentation"] = "";
-    compact = Json::writeString(compactBuilder, value);
+    styled = Json::writeString(styledWriter_, value);
+    compact = Json::writeString(compactWriter_, value);
   } catch (const std::bad_alloc&) {
     throw;
   } catch (const std::exception& exception) {
@@ -204,9 +202,7 @@ void StepRunner::runText(const Json::Value& value, const std::string& bytes,
   text = TextRoundTrip();
   std::string written;
   try {
-    Json::StreamWriterBuilder compactBuilder;
-    compactBuilder["indentation"] = "";
-    written = Json::writeString(compactBuilder, value);
+    written = Json::writeString(compactWriter_, value);
   } catch (const std::bad_alloc&) {
     throw;
   } catch (const std::exception&) {

@@ -11,6 +11,8 @@
 #include "results.h"
 #include "worker_protocol.h"
 
+#include <json/json.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -80,6 +82,9 @@ private:
   std::vector<Step> steps_;
   std::vector<std::unique_ptr<ProfileReader>> readers_;  // per profile
   ReferenceParser reference_;
+  // Made once: a builder's defaults cost as much as writing a small value.
+  Json::StreamWriterBuilder styledWriter_;
+  Json::StreamWriterBuilder compactWriter_;  // "indentation" ""
   std::size_t judged_;  // index of the judged profile, or readers_.size()
 };
 

@@ -3,7 +3,8 @@
 // 5,000):
 //   runner      conformance_runner --jobs 1 DIR DIR ..., its report sent to
 //               /dev/null
-//   in-process  the same parses and writes in a plain loop, no isolation
+//   in-process  the same parses, writes and reference comparison in a plain
+//               loop, no isolation
 //   per-process one process per document (conformance_one_document FILE)
 // Prints the median wall time of each over ROUNDS rounds (default 3), and
 // the ratios.
@@ -122,7 +123,7 @@ int main(int argc, char* argv[]) {
       {"runner", [&] { runnerStatus = runProgram(runnerArgs); }, {}},
       {"in-process",
        [&] {
-         conformance::PlainCheck check;
+         conformance::PlainCheck check(conformance::PlainCheck::WithReference);
          for (const std::string& path : documents) sink += check.check(readFile(path));
        },
        {}},

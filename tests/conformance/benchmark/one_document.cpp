@@ -10,6 +10,6 @@ int main(int argc, char* argv[]) {
   std::ifstream in(argv[1], std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();
-  conformance::PlainCheck check;
+  conformance::PlainCheck check(conformance::PlainCheck::WithReference);
   return check.check(bytes.str()) > 0 ? 0 : 1;
 }

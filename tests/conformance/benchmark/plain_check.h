@@ -1,8 +1,13 @@
 // The runner's work on one document without any isolation: the parse under
-// each profile and the round trip of the rfc8259 value, straight library
-// calls. The benchmark's baseline, in process and one process per document.
+// each profile and the round trip of the rfc8259 value, and with
+// WithReference also the reference's parse and the comparison of the two
+// trees, as straight calls. The benchmarks' baseline, in process and one
+// process per document.
 #ifndef CONFORMANCE_BENCHMARK_PLAIN_CHECK_H_INCLUDED
 #define CONFORMANCE_BENCHMARK_PLAIN_CHECK_H_INCLUDED
+
+#include "reference_parser.h"
+#include "value_comparison.h"
 
 #include <json/json.h>
 
@@ -15,9 +20,11 @@ namespace conformance {
 
 class PlainCheck {
 public:
+  enum Work { LibraryOnly, WithReference };
+
   // The runner's profiles: rfc8259, strict and default from a builder,
   // legacy made per document below.
-  PlainCheck() {
+  explicit PlainCheck(Work work = LibraryOnly) : work_(work) {
     Json::CharReaderBuilder rfc8259;
     Json::CharReaderBuilder::strictMode(&rfc8259.settings_);
     rfc8259["strictRoot"] = false;
@@ -71,10 +78,17 @@ public:
         accepted += same;
       }
     }
+    if (work_ == LibraryOnly) return accepted;
+    const ReferenceVerdict reference = reference_.parse(bytes);
+    if (judgedAccepted && reference.outcome_ == ReferenceOutcome::Accepted)
+      accepted += compareWithReference(reference_, judged).outcome_ ==
+                  ValueOutcome::Same;
     return accepted;
   }
 
 private:
+  Work work_;
+  ReferenceParser reference_;
   std::vector<std::unique_ptr<Json::CharReader>> readers_;  // rfc8259 first
   Json::StreamWriterBuilder styled_;
   Json::StreamWriterBuilder compact_;
