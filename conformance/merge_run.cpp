@@ -1,7 +1,7 @@
 #include "merge_run.h"
 
 #include "atomic_file.h"
-#include "escape.h"
+#include "console.h"
 #include "json_report.h"
 #include "merge.h"
 #include "report_files.h"
@@ -14,19 +14,6 @@
 #include <vector>
 
 namespace conformance {
-
-namespace {
-
-int usageError(const std::string& message) {
-  std::fprintf(stderr, "conformance_runner: %s\n", escapeBytes(message).c_str());
-  return kUsageError;
-}
-
-void print(const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-}
-
-} // namespace
 
 int runMerge(const RunOptions& options) {
   std::string error;

@@ -1,6 +1,7 @@
 #include "run.h"
 
 #include "atomic_file.h"
+#include "console.h"
 #include "corpus.h"
 #include "document_list.h"
 #include "escape.h"
@@ -34,17 +35,6 @@
 namespace conformance {
 
 namespace {
-
-// Messages name paths and values from the command line or a directory: they
-// are escaped like everything else the runner prints.
-int usageError(const std::string& message) {
-  std::fprintf(stderr, "conformance_runner: %s\n", escapeBytes(message).c_str());
-  return kUsageError;
-}
-
-void print(const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-}
 
 // Cuts the documents to the shard's share; each kept document keeps its
 // position in the unsplit run.

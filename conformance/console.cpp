@@ -1,0 +1,19 @@
+#include "console.h"
+
+#include "escape.h"
+#include "run.h"
+
+#include <cstdio>
+
+namespace conformance {
+
+void print(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+int usageError(const std::string& message) {
+  std::fprintf(stderr, "conformance_runner: %s\n", escapeBytes(message).c_str());
+  return kUsageError;
+}
+
+} // namespace conformance
