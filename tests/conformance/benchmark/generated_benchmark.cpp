@@ -17,6 +17,7 @@
 //
 //   generated_benchmark RUNNER N
 #include "plain_check.h"
+#include "silent_program.h"
 
 #include "generator.h"
 #include "reference_parser.h"
@@ -36,7 +37,6 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
 
 namespace {
 
@@ -47,20 +47,6 @@ double now() {
   timespec time;
   clock_gettime(CLOCK_MONOTONIC, &time);
   return time.tv_sec + time.tv_nsec * 1e-9;
-}
-
-pid_t startProgram(const std::vector<std::string>& args) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> argv;
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int error = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  return error == 0 ? pid : -1;
 }
 
 // Waits for every program; false when one failed (status 2 or worse).
@@ -85,7 +71,7 @@ unsigned coreCount() {
 // The runner on N documents with J jobs; < 0 when it failed.
 double timeRunner(const std::string& runner, std::uint64_t count, unsigned jobs) {
   const double start = now();
-  const bool ok = waitAll({startProgram({runner, "--generate", std::to_string(count),
+  const bool ok = waitAll({startSilentProgram({runner, "--generate", std::to_string(count),
                                          "--jobs", std::to_string(jobs)})});
   return ok ? now() - start : -1;
 }
@@ -95,7 +81,7 @@ double timeIndependent(const std::string& runner, std::uint64_t count, unsigned 
   const double start = now();
   std::vector<pid_t> pids;
   for (unsigned j = 0; j < jobs; ++j)
-    pids.push_back(startProgram({runner, "--generate", std::to_string(count / jobs), "--seed",
+    pids.push_back(startSilentProgram({runner, "--generate", std::to_string(count / jobs), "--seed",
                                  std::to_string(j + 1), "--jobs", "1"}));
   return waitAll(pids) ? now() - start : -1;
 }
