@@ -36,9 +36,9 @@ cmake --build "$build_dir" \
            conformance_generated_benchmark \
   --parallel "$jobs" >/dev/null
 echo "-- the runner on a corpus"
-"$build_dir/tests/conformance/conformance_benchmark" "$corpus" \
+"$build_dir/benchmark/conformance_benchmark" "$corpus" \
   "$build_dir/conformance/conformance_runner" \
-  "$build_dir/tests/conformance/conformance_one_document" "$rounds" "$minimum"
+  "$build_dir/benchmark/conformance_one_document" "$rounds" "$minimum"
 echo "-- the runner on generated documents"
-"$build_dir/tests/conformance/conformance_generated_benchmark" \
+"$build_dir/benchmark/conformance_generated_benchmark" \
   "$build_dir/conformance/conformance_runner" "$generated"

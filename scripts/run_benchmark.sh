@@ -24,7 +24,7 @@ sections=(check runner library)
 # the bare comparison.
 section_check() {
   cmake --build "$build_dir" --target check_benchmark --parallel "$jobs"
-  "$build_dir/tests/check_benchmark" "${smoke[@]}"
+  "$build_dir/benchmark/check_benchmark" "${smoke[@]}"
 }
 
 # The conformance runner against an in-process loop and one process per

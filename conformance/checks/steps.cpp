@@ -1,0 +1,288 @@
+#include "checks/steps.h"
+
+#include "checks/reference_parser.h"
+#include "checks/value_comparison.h"
+
+#include <json/json.h>
+
+#include <new>
+
+namespace conformance {
+
+namespace {
+
+void cut(std::string& text, std::size_t size) {
+  if (text.size() > size) text.resize(size);
+}
+
+std::size_t judgedIndex(const std::vector<Profile>& profiles) {
+  for (std::size_t i = 0; i < profiles.size(); ++i)
+    if (profiles[i].name_ == kJudgedProfile) return i;
+  return profiles.size();
+}
+
+} // namespace
+
+std::vector<Step> planSteps(const std::vector<Profile>& profiles) {
+  std::vector<Step> steps;
+  const std::size_t judged = judgedIndex(profiles);
+  const bool judging = judged < profiles.size();
+  if (judging) {
+    steps.push_back({StepKind::Parse, judged});
+    steps.push_back({StepKind::RoundTrip, judged});
+  }
+  steps.push_back({StepKind::Reference, 0});
+  if (judging) {
+    steps.push_back({StepKind::Values, judged});
+    steps.push_back({StepKind::Text, judged});
+  }
+  for (std::size_t i = 0; i < profiles.size(); ++i)
+    if (i != judged) steps.push_back({StepKind::Parse, i});
+  return steps;
+}
+
+void recordStepFailure(const Step& step, StepFailure failure,
+                       const std::string& detail, DocumentResult& result) {
+  const bool crashed = failure == StepFailure::Crashed;
+  switch (step.kind_) {
+  case StepKind::Parse:
+    result.outcomes_[step.profile_].outcome_ =
+        crashed ? Outcome::Crashed : Outcome::TimedOut;
+    result.outcomes_[step.profile_].detail_ = detail;
+    break;
+  case StepKind::RoundTrip:
+    result.roundTrip_ = RoundTrip();
+    result.roundTrip_.outcome_ =
+        crashed ? RoundTripOutcome::Crashed : RoundTripOutcome::TimedOut;
+    result.roundTrip_.detail_ = detail;
+    break;
+  case StepKind::Reference:
+    // Not the library's fault: the document goes without the reference.
+    result.reference_ = ReferenceVerdict();
+    result.reference_.detail_ =
+        (crashed ? "the reference parser crashed: "
+                 : "the reference parser ran past the time limit: ") +
+        detail;
+    break;
+  case StepKind::Values:
+    result.values_ = ValueComparison();
+    result.values_.outcome_ =
+        crashed ? ValueOutcome::Crashed : ValueOutcome::TimedOut;
+    result.values_.libraryValue_ = detail;
+    break;
+  case StepKind::Text:
+    result.text_ = TextRoundTrip();
+    result.text_.outcome_ = crashed ? TextOutcome::Crashed : TextOutcome::TimedOut;
+    break;
+  }
+}
+
+void copyStepResult(const Step& step, const DocumentResult& from,
+                    DocumentResult& to) {
+  switch (step.kind_) {
+  case StepKind::Parse:
+    to.outcomes_[step.profile_].outcome_ = from.outcomes_[step.profile_].outcome_;
+    to.outcomes_[step.profile_].detail_ = from.outcomes_[step.profile_].detail_;
+    break;
+  case StepKind::RoundTrip:
+    to.roundTrip_ = from.roundTrip_;
+    break;
+  case StepKind::Reference:
+    to.reference_ = from.reference_;
+    break;
+  case StepKind::Values:
+    to.values_ = from.values_;
+    break;
+  case StepKind::Text:
+    to.text_ = from.text_;
+    break;
+  }
+}
+
+class StepRunner::Work {
+public:
+  Work(const std::vector<Profile>& profiles, const std::vector<Step>& steps);
+
+  bool runDocument(std::uint32_t document, const std::string& bytes,
+                   bool exactText, std::uint32_t skippedSteps,
+                   DocumentResult& result, StepListener* listener);
+
+private:
+  void runRoundTrip(const Json::Value& value, RoundTrip& roundTrip);
+  void runText(const Json::Value& value, const std::string& bytes,
+               TextRoundTrip& text);
+  bool readsBackAs(const std::string& text, const Json::Value& value,
+                   const char* which, std::string& detail);
+
+  std::vector<Step> steps_;
+  std::vector<std::unique_ptr<ProfileReader>> readers_;  // per profile
+  ReferenceParser reference_;
+  // Made once: a builder's defaults cost as much as writing a small value.
+  Json::StreamWriterBuilder styledWriter_;
+  Json::StreamWriterBuilder compactWriter_;  // "indentation" ""
+  std::size_t judged_;  // index of the judged profile, or readers_.size()
+};
+
+StepRunner::StepRunner(const std::vector<Profile>& profiles,
+                       const std::vector<Step>& steps)
+    : work_(std::make_unique<Work>(profiles, steps)) {}
+
+StepRunner::~StepRunner() = default;
+
+bool StepRunner::runDocument(std::uint32_t document, const std::string& bytes,
+                             bool exactText, std::uint32_t skippedSteps,
+                             DocumentResult& result, StepListener* listener) {
+  return work_->runDocument(document, bytes, exactText, skippedSteps, result,
+                            listener);
+}
+
+StepRunner::Work::Work(const std::vector<Profile>& profiles,
+                       const std::vector<Step>& steps)
+    : steps_(steps), judged_(judgedIndex(profiles)) {
+  compactWriter_["indentation"] = "";
+  for (const Profile& profile : profiles)
+    readers_.push_back(std::make_unique<ProfileReader>(profile));
+}
+
+bool StepRunner::Work::runDocument(std::uint32_t document,
+                                   const std::string& bytes, bool exactText,
+                                   std::uint32_t skippedSteps,
+                                   DocumentResult& result,
+                                   StepListener* listener) {
+  // The judged profile's value and the reference's tree, for the steps that
+  // use them. A skipped step (it crashed or hung before) leaves its value
+  // unread, and the steps that need it unrun.
+  Json::Value judgedValue;
+  bool judgedAccepted = false;
+  bool referenceAccepted = false;
+  try {
+    for (std::size_t index = 0; index < steps_.size(); ++index) {
+      if (skippedSteps & (std::uint32_t(1) << index)) continue;
+      const Step& step = steps_[index];
+      const bool needsValue = step.kind_ == StepKind::RoundTrip ||
+                              step.kind_ == StepKind::Values ||
+                              step.kind_ == StepKind::Text;
+      if (needsValue && !judgedAccepted) continue;
+      if (step.kind_ == StepKind::Values && !referenceAccepted) continue;
+      if (step.kind_ == StepKind::Text && !exactText) continue;
+      if (listener) listener->stepStarted(document, static_cast<std::uint32_t>(index));
+      switch (step.kind_) {
+      case StepKind::Parse: {
+        ProfileOutcome& outcome = result.outcomes_[step.profile_];
+        Json::Value value;
+        outcome.outcome_ = readers_[step.profile_]->parse(bytes, value,
+                                                          outcome.detail_);
+        cut(outcome.detail_, kDetailSize);
+        if (step.profile_ == judged_ && outcome.outcome_ == Outcome::Accepted) {
+          judgedAccepted = true;
+          judgedValue.swap(value);
+        }
+        break;
+      }
+      case StepKind::RoundTrip:
+        runRoundTrip(judgedValue, result.roundTrip_);
+        break;
+      case StepKind::Reference:
+        result.reference_ = reference_.parse(bytes);
+        referenceAccepted =
+            result.reference_.outcome_ == ReferenceOutcome::Accepted;
+        break;
+      case StepKind::Values:
+        result.values_ = compareValues(judgedValue, reference_.tree());
+        cut(result.values_.libraryValue_, kDetailSize);
+        cut(result.values_.referenceValue_, kDetailSize);
+        break;
+      case StepKind::Text:
+        runText(judgedValue, bytes, result.text_);
+        break;
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  if (listener) listener->documentDone();
+  return true;
+}
+
+void StepRunner::Work::runRoundTrip(const Json::Value& value, RoundTrip& roundTrip) {
+  roundTrip = RoundTrip();
+  std::string styled;
+  std::string compact;
+  std::string detail;
+  bool same = true;
+  try {
+    styled = Json::writeString(styledWriter_, value);
+    compact = Json::writeString(compactWriter_, value);
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const std::exception& exception) {
+    same = false;
+    detail = std::string("the writer threw: ") + exception.what();
+  } catch (...) {
+    same = false;
+    detail = "the writer threw: unknown exception";
+  }
+  if (same) {
+    same = readsBackAs(styled, value, "styled", detail) &&
+           readsBackAs(compact, value, "compact", detail);
+  }
+  roundTrip.outcome_ = same ? RoundTripOutcome::Same : RoundTripOutcome::Changed;
+  roundTrip.styledSize_ = styled.size();
+  roundTrip.compactSize_ = compact.size();
+  cut(styled, kHeadSize);
+  cut(compact, kHeadSize);
+  cut(detail, kDetailSize);
+  roundTrip.styled_.swap(styled);
+  roundTrip.compact_.swap(compact);
+  roundTrip.detail_.swap(detail);
+}
+
+void StepRunner::Work::runText(const Json::Value& value,
+                               const std::string& bytes, TextRoundTrip& text) {
+  text = TextRoundTrip();
+  std::string written;
+  try {
+    written = Json::writeString(compactWriter_, value);
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const std::exception&) {
+    // No text: it differs from the document. The round trip tells what the
+    // writer threw.
+  } catch (...) {
+  }
+  text.outcome_ = written == bytes ? TextOutcome::Same : TextOutcome::Changed;
+  cut(written, kHeadSize);
+  text.written_.swap(written);
+}
+
+bool StepRunner::Work::readsBackAs(const std::string& text,
+                                   const Json::Value& value, const char* which,
+                                   std::string& detail) {
+  Json::Value readBack;
+  std::string errors;
+  const Outcome outcome = readers_[judged_]->parse(text, readBack, errors);
+  if (outcome == Outcome::Rejected) {
+    detail = std::string("the ") + which + " text is rejected:\n" + errors;
+    return false;
+  }
+  if (outcome == Outcome::Threw) {
+    detail = std::string("reading the ") + which + " text back threw: " + errors;
+    return false;
+  }
+  bool equal = false;
+  try {
+    equal = readBack == value;
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const std::exception& exception) {
+    detail = std::string("comparing the values threw: ") + exception.what();
+    return false;
+  }
+  if (!equal) {
+    detail = std::string("the ") + which + " text reads back as another value";
+    return false;
+  }
+  return true;
+}
+
+} // namespace conformance

@@ -1,0 +1,27 @@
+// The documents of a run, from the command line's PATH arguments or from the
+// corpus that ships with the runner.
+#ifndef CONFORMANCE_CORPUS_H_INCLUDED
+#define CONFORMANCE_CORPUS_H_INCLUDED
+
+#include "model/document.h"
+
+#include <string>
+#include <vector>
+
+namespace conformance {
+
+// Each PATH in turn: a file is one document (whatever its name), a directory
+// contributes its regular *.json files, not recursively, sorted bytewise by
+// name. False with a message when a PATH cannot be read, is neither a file
+// nor a directory, or contributes no document.
+bool collectDocuments(const std::vector<std::string>& paths,
+                      std::vector<DocumentRef>& documents, std::string& error);
+
+// The bundled corpus: installed beside the program
+// (<prefix>/share/jsoncpp-conformance/corpus), else the source tree's the
+// program was built from. Empty when neither exists.
+std::string findBundledCorpus();
+
+} // namespace conformance
+
+#endif // CONFORMANCE_CORPUS_H_INCLUDED

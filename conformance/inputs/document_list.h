@@ -1,0 +1,53 @@
+// The documents of a run: files found under the command line's PATHs, or
+// the --generate set, which holds nothing but its seed and size: each
+// worker makes the documents it is given from the seed and the index.
+#ifndef CONFORMANCE_DOCUMENT_LIST_H_INCLUDED
+#define CONFORMANCE_DOCUMENT_LIST_H_INCLUDED
+
+#include "model/document.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace conformance {
+
+class DocumentList {
+public:
+  DocumentList() = default;
+  explicit DocumentList(std::vector<DocumentRef> files);
+  // Documents 0 .. count-1 of generatedDocument(seed, index).
+  DocumentList(std::uint64_t seed, std::uint64_t count);
+
+  // Positions 0 .. size()-1; a shard keeps some of the unsplit run's.
+  std::size_t size() const;
+  bool generated() const { return generated_; }
+  std::uint64_t seed() const { return seed_; }
+
+  // Keeps only the documents at these positions of the unsplit run, in
+  // increasing order (a shard's share). The positions are renumbered from 0;
+  // unsplitIndex tells a position's place in the unsplit run.
+  void keepOnly(std::vector<std::uint64_t> unsplitIndices);
+  std::uint64_t unsplitIndex(std::size_t index) const;
+  std::uint64_t unsplitSize() const;
+
+  // The document's name and expectation (and path, for a file).
+  DocumentRef ref(std::size_t index) const;
+
+  // Its bytes: the file read, or the document made. False with a message
+  // when the file cannot be read. May throw std::bad_alloc.
+  bool read(std::size_t index, std::string& bytes, std::string& error) const;
+
+private:
+  std::vector<DocumentRef> files_;
+  bool generated_ = false;
+  std::uint64_t seed_ = 0;
+  std::uint64_t count_ = 0;
+  bool selected_ = false;                 // keepOnly was called
+  std::vector<std::uint64_t> selection_;  // unsplit positions kept
+};
+
+} // namespace conformance
+
+#endif // CONFORMANCE_DOCUMENT_LIST_H_INCLUDED

@@ -1,0 +1,132 @@
+#include "inputs/findings.h"
+
+#include "inputs/generator/generator.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace conformance {
+
+namespace {
+
+bool safeByte(char byte) {
+  return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+         (byte >= '0' && byte <= '9') || byte == '.' || byte == '_' ||
+         byte == '-';
+}
+
+std::string safeFileName(const std::string& name) {
+  std::string safe;
+  for (char byte : name) safe += safeByte(byte) ? byte : '-';
+  if (safe.empty() || safe[0] == '.') safe.insert(safe.begin(), '-');
+  static const std::string extension = ".json";
+  if (safe.size() < extension.size() ||
+      safe.compare(safe.size() - extension.size(), extension.size(),
+                   extension) != 0)
+    safe += extension;
+  return safe;
+}
+
+std::string joined(const std::string& directory, const std::string& name) {
+  if (!directory.empty() && directory.back() == '/') return directory + name;
+  return directory + "/" + name;
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t count =
+        write(fd, bytes.data() + written, bytes.size() - written);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return false;
+    written += static_cast<std::size_t>(count);
+  }
+  return true;
+}
+
+// What was found, for a finding's name: "crashed", "timed_out", "threw",
+// "accepted", "rejected", "value_differs", "writer_changed", "text_changed"
+// (the first that applies, in that order); "deviates" for anything else.
+const char* findingKind(const DocumentResult& result) {
+  for (const ProfileOutcome& outcome : result.outcomes_)
+    if (outcome.outcome_ == Outcome::Crashed) return "crashed";
+  for (const ProfileOutcome& outcome : result.outcomes_)
+    if (outcome.outcome_ == Outcome::TimedOut) return "timed_out";
+  const RoundTripOutcome roundTrip = result.roundTrip_.outcome_;
+  const ValueOutcome values = result.values_.outcome_;
+  const TextOutcome text = result.text_.outcome_;
+  if (roundTrip == RoundTripOutcome::Crashed || values == ValueOutcome::Crashed ||
+      text == TextOutcome::Crashed)
+    return "crashed";
+  if (roundTrip == RoundTripOutcome::TimedOut ||
+      values == ValueOutcome::TimedOut || text == TextOutcome::TimedOut)
+    return "timed_out";
+  for (const ProfileOutcome& outcome : result.outcomes_) {
+    if (outcome.profile_ != kJudgedProfile) continue;
+    if (outcome.outcome_ == Outcome::Threw) return "threw";
+    if (outcome.outcome_ == Outcome::Accepted &&
+        result.expected_ == Expectation::Reject)
+      return "accepted";
+    if (outcome.outcome_ == Outcome::Rejected &&
+        result.expected_ == Expectation::Accept)
+      return "rejected";
+  }
+  if (values == ValueOutcome::Differ) return "value_differs";
+  if (roundTrip == RoundTripOutcome::Changed) return "writer_changed";
+  if (text == TextOutcome::Changed) return "text_changed";
+  return "deviates";
+}
+
+} // namespace
+
+std::string findingFileName(const DocumentList& documents, std::size_t index,
+                            const DocumentResult& result) {
+  if (documents.generated())
+    return findingName(documents.seed(), documents.unsplitIndex(index),
+                       result.reference_.outcome_,
+                       findingKind(result));
+  return safeFileName(result.file_);
+}
+
+bool saveFinding(const std::string& directory, const std::string& name,
+                 const std::string& bytes, std::string& error) {
+  const std::string path = joined(directory, name);
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  bool ok = fd >= 0 && writeAll(fd, bytes);
+  const int writeError = errno;
+  if (fd >= 0 && close(fd) != 0) ok = false;
+  if (!ok) error = "cannot save " + path + ": " + std::strerror(writeError);
+  return ok;
+}
+
+bool prepareFindingsDirectory(const std::string& directory, std::string& error) {
+  if (directory.empty()) {
+    error = "--save-findings needs a directory";
+    return false;
+  }
+  if (mkdir(directory.c_str(), 0777) != 0 && errno != EEXIST) {
+    error = "cannot create " + directory + ": " + std::strerror(errno);
+    return false;
+  }
+  struct stat status;
+  if (stat(directory.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+    error = directory + " is not a directory";
+    return false;
+  }
+  // Write access alone is not enough (a read-only file system): try a file.
+  std::string probe = joined(directory, ".conformance-probe-XXXXXX");
+  const int fd = mkstemp(probe.data());
+  if (fd < 0) {
+    error = "cannot write in " + directory + ": " + std::strerror(errno);
+    return false;
+  }
+  close(fd);
+  unlink(probe.c_str());
+  return true;
+}
+
+} // namespace conformance

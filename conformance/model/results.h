@@ -1,0 +1,128 @@
+// What a run found, document by document: the data that verdicts fill in and
+// every reporter (text, JSON, JUnit, HTML, baseline comparison) reads.
+//
+// It holds no jsoncpp type: results are gathered in worker processes, passed
+// to the parent as bytes and reported there, so that a library that crashes
+// or misbehaves can never corrupt the report.
+#ifndef CONFORMANCE_RESULTS_H_INCLUDED
+#define CONFORMANCE_RESULTS_H_INCLUDED
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace conformance {
+
+// What RFC 8259 asks of a document, from its file name's prefix: "y_" (and
+// "r_") accept, "n_" reject, "i_" either; for any other name, from the
+// reference parser's verdict (a limit of the reference's own: either).
+enum class Expectation { Accept, Reject, Either };
+
+// How one reader configuration (a profile) handled one document.
+enum class Outcome { Accepted, Rejected, Threw, Crashed, TimedOut };
+
+// The profile acceptance is judged on, and the round trip, value and text
+// checks run under.
+extern const char* const kJudgedProfile;  // "rfc8259"
+
+struct ProfileOutcome {
+  std::string profile_;            // "rfc8259", "strict", "default", "legacy"
+  Outcome outcome_ = Outcome::Rejected;
+  std::string detail_;             // reader errors, exception text, signal
+};
+
+// The writer's round trip of a document accepted under rfc8259: written with
+// the default StreamWriterBuilder and with "indentation" "", each text read
+// back and compared with the first value.
+enum class RoundTripOutcome { NotRun, Same, Changed, Crashed, TimedOut };
+
+struct RoundTrip {
+  RoundTripOutcome outcome_ = RoundTripOutcome::NotRun;
+  std::string styled_;             // default builder's text, cut for reports
+  std::string compact_;            // "indentation" "" text, cut for reports
+  std::uint64_t styledSize_ = 0;   // the texts' whole lengths in bytes
+  std::uint64_t compactSize_ = 0;
+  std::string detail_;             // what changed, in words
+};
+
+// The reference parser's verdict on the same bytes. Limit: it refused only
+// because of a limit of its own (depth, integer width, capacity).
+enum class ReferenceOutcome { NotRun, Accepted, Rejected, Limit };
+
+struct ReferenceVerdict {
+  ReferenceOutcome outcome_ = ReferenceOutcome::NotRun;
+  std::string detail_;             // the reference's error text, if any
+};
+
+// The library's tree against the reference's, when both accepted. Crashed
+// and TimedOut: the comparison, which reads the library's tree through its
+// accessors, never finished.
+enum class ValueOutcome { NotRun, Same, Differ, Crashed, TimedOut };
+
+struct ValueComparison {
+  ValueOutcome outcome_ = ValueOutcome::NotRun;
+  std::string path_;               // JSON Pointer to the first difference
+  std::string libraryValue_;       // that value as the library read it (raw
+                                   // bytes); for Crashed, how it ended
+  std::string referenceValue_;     // and as the reference read it (raw bytes)
+};
+
+// r_ documents: the compact writer must print the document back byte for
+// byte. Crashed and TimedOut: the writer never finished.
+enum class TextOutcome { NotRun, Same, Changed, Crashed, TimedOut };
+
+struct TextRoundTrip {
+  TextOutcome outcome_ = TextOutcome::NotRun;
+  std::string written_;            // the library's text, cut for reports
+};
+
+struct DocumentResult {
+  std::string file_;               // file name, without directory
+  Expectation expected_ = Expectation::Either;
+  // expected_ comes from the name's prefix; false: from the reference's
+  // verdict, which judgeDocument puts in expected_.
+  bool expectedByName_ = true;
+  std::uint64_t size_ = 0;         // the document's length in bytes
+  std::string head_;               // its first bytes (at most 200), raw
+  std::vector<ProfileOutcome> outcomes_;  // in the run's profile order
+  RoundTrip roundTrip_;
+  ReferenceVerdict reference_;
+  ValueComparison values_;
+  TextRoundTrip text_;
+  bool deviates_ = false;          // anything the library got wrong, a
+                                   // changed r_ text included
+  std::vector<std::string> reasons_;  // why, one line each, for records
+  // Position in the run order of the whole (unsplit) run; for a shard of a
+  // split run, the position the document has in the unsplit run.
+  std::uint64_t index_ = 0;
+  // The file name --save-findings gave the document, when it saved it.
+  std::string savedAs_;
+};
+
+struct RunResults {
+  std::string library_;            // jsoncpp version, e.g. "1.9.5"
+  std::vector<std::string> profiles_;  // names, in run order
+  // --setting KEY=VALUE as given, VALUE as JSON text, in command-line order.
+  std::vector<std::pair<std::string, std::string>> settings_;
+  std::string locale_ = "C";
+  std::vector<DocumentResult> documents_;  // in run order
+  // --shard K/N: this run holds the documents of an unsplit run of
+  // unsplitDocuments_ documents whose index_ i has i % N == K. shardCount_
+  // is 0 for a run that was not split.
+  std::uint32_t shardIndex_ = 0;
+  std::uint32_t shardCount_ = 0;
+  std::uint64_t unsplitDocuments_ = 0;
+};
+
+// Names used in reports and the JSON output.
+const char* expectationName(Expectation expectation);  // accept/reject/either
+const char* outcomeName(Outcome outcome);  // accepted/.../timed_out
+const char* roundTripName(RoundTripOutcome outcome);  // not_run/same/changed/...
+const char* referenceName(ReferenceOutcome outcome);  // not_run/accepted/...
+const char* valueName(ValueOutcome outcome);          // not_run/same/differ/crashed/...
+const char* textName(TextOutcome outcome);            // not_run/same/changed/crashed/...
+
+} // namespace conformance
+
+#endif // CONFORMANCE_RESULTS_H_INCLUDED

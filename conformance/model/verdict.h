@@ -1,0 +1,38 @@
+// Whether a document's outcomes deviate from what RFC 8259 and the reader's
+// contract ask, and why, in words for the records.
+#ifndef CONFORMANCE_VERDICT_H_INCLUDED
+#define CONFORMANCE_VERDICT_H_INCLUDED
+
+#include "model/results.h"
+
+#include <string>
+
+namespace conformance {
+
+// Sets deviates_ and reasons_ from the outcomes:
+// - a document without a prefix (expectedByName_ false) takes the
+//   reference's verdict as expected_: accept, reject, or either when the
+//   reference refused it for a limit of its own or did not run;
+// - under the judged profile (rfc8259, when run), a document expected to be
+//   accepted must be, one expected to be rejected must be, and no document
+//   may make it throw;
+// - under every profile, a crash or a time-out deviates;
+// - a round trip that changed the value, crashed or timed out deviates;
+// - a tree that differs from the reference's deviates, and so does a
+//   comparison that crashed or timed out;
+// - an r_ document whose compact text is not its own bytes deviates (a
+//   text change: one reason of its own, counted apart in the summaries).
+void judgeDocument(DocumentResult& result);
+
+// Whether a judged document deviates for more than a changed text.
+bool deviatesBesidesText(const DocumentResult& result);
+
+// When the name's prefix and the reference's verdict disagree (a fault of
+// the corpus or of the reference, not of the library), says how in one line
+// of words; else empty. Also says when the reference crashed or ran out of
+// time. Names and texts are raw bytes: the caller escapes the line.
+std::string referenceNote(const DocumentResult& result);
+
+} // namespace conformance
+
+#endif // CONFORMANCE_VERDICT_H_INCLUDED

@@ -1,0 +1,386 @@
+#include "reports/html_report.h"
+
+#include "reports/deviation_places.h"
+#include "support/escape.h"
+#include "reports/markup.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace conformance {
+
+namespace {
+
+// The shown part of a document's text, in escaped characters.
+constexpr std::size_t kTextCut = 60;
+// The shown part of a reader's message in a cell's tooltip.
+constexpr std::size_t kDetailCut = 300;
+
+const char kStyle[] = R"(
+:root { color-scheme: light; }
+body { font: 14px/1.4 system-ui, sans-serif; margin: 1.5em 2em; color: #1f2328;
+       background: #fff; }
+h1 { font-size: 1.5em; margin: 0 0 .2em; }
+h2 { font-size: 1.15em; margin: 1.6em 0 .5em; }
+.summary { font-size: 1.1em; margin: 0 0 .8em; }
+.summary .bad { color: #b00020; font-weight: 600; }
+dl.run { display: grid; grid-template-columns: max-content auto;
+         gap: .15em 1em; margin: 0 0 1em; }
+dl.run dt { color: #57606a; }
+dl.run dd { margin: 0; font-family: ui-monospace, monospace; }
+table.counts { margin: 0 0 .4em; }
+p.checks { margin: 0 0 1em; color: #3d444d; }
+ul.legend { list-style: none; padding: 0; margin: 0 0 1em; display: flex;
+            flex-wrap: wrap; gap: .4em; align-items: center; }
+ul.legend li { display: inline-block; padding: .15em .6em;
+               border-radius: 3px; font-size: .92em; }
+details.group { margin: 0 0 .6em; }
+details.group > summary { cursor: pointer; padding: .3em .2em;
+                          font-weight: 600; }
+details.group > summary .range { font-weight: normal; color: #57606a;
+                                 font-family: ui-monospace, monospace; }
+table { border-collapse: separate; border-spacing: 2px; font-size: .92em; }
+/* Fixed widths: every group's table lines up with the others, and a long
+   name wraps instead of pushing the matrix aside. */
+table.matrix { table-layout: fixed; width: 100%; min-width: 76em; }
+table.matrix col.file { width: 26em; }
+table.matrix col.expected { width: 6em; }
+table.matrix col.cell { width: 7.8em; }
+thead th { position: sticky; top: 0; background: #f6f8fa; text-align: left;
+           padding: .3em .5em; font-weight: 600; border-bottom: 1px solid #d0d7de; }
+tbody th { text-align: left; font-weight: normal; padding: .2em .5em;
+           font-family: ui-monospace, monospace; overflow-wrap: anywhere;
+           border-left: 4px solid transparent; }
+tr.deviating > th { border-left-color: #d40000; }
+td { padding: .2em .5em; white-space: nowrap; overflow: hidden; }
+table.counts td { text-align: right; min-width: 4.5em; }
+table.counts td.none { color: #8c959f; }
+table.counts td.bad { color: #b00020; font-weight: 600; }
+td.expected { color: #57606a; }
+td.text { font-family: ui-monospace, monospace; color: #3d444d;
+          text-overflow: ellipsis; }
+.accepted { background: #c9ecc9; color: #133d13; }
+.rejected { background: #dde3ea; color: #27323d; }
+.threw { background: #ffd59e; color: #5c3200; }
+.crashed { background: #6b0f0f; color: #fff; }
+.timed_out { background: #d9c8f2; color: #35185c; }
+.same { color: #1a7f37; }
+.changed, .differ { background: #f7c1c1; color: #5c0a0a; }
+.not_run { color: #8c959f; }
+.deviates { box-shadow: inset 0 0 0 2px #d40000; font-weight: 600; }
+.mark { color: #d40000; }
+.crashed .mark { color: #fff; }
+)";
+
+std::string spoken(const char* name) {
+  std::string text = name;
+  std::replace(text.begin(), text.end(), '_', ' ');
+  return text;
+}
+
+// A check that did not run shows a dash rather than words on every row.
+std::string checkText(const char* name) {
+  return std::string(name) == "not_run" ? "\xE2\x80\x93" : spoken(name);
+}
+
+// escapeBytes of the bytes, at most `limit` characters and no escape split;
+// `cut` is set when something was left out.
+std::string cutEscaped(const std::string& bytes, std::size_t limit,
+                       bool& cut) {
+  std::string escaped;
+  for (const char c : bytes) {
+    const std::string next = escapeBytes(std::string(1, c));
+    if (escaped.size() + next.size() > limit) {
+      cut = true;
+      break;
+    }
+    escaped += next;
+  }
+  return escaped;
+}
+
+std::string cell(const std::string& classes, const std::string& text,
+                 bool deviates, const std::string& title = "") {
+  std::string html = "<td class=\"" + classes +
+                     (deviates ? " deviates\"" : "\"");
+  if (!title.empty())
+    html += " title=\"" + escapeAttribute(title) + "\"";
+  html += ">";
+  if (deviates)
+    html += "<span class=\"mark\">\xE2\x9C\x97</span> ";
+  return html + escapeMarkup(text) + "</td>";
+}
+
+struct Columns {
+  bool roundTrip_ = false;
+  bool values_ = false;
+  bool text_ = false;
+};
+
+// A document with where its deviations show.
+struct Row {
+  const DocumentResult* document_;
+  DeviationPlaces places_;
+  bool deviates_;
+};
+
+std::string row(const Row& entry, const RunResults& results,
+                const Columns& columns) {
+  const DocumentResult& document = *entry.document_;
+  const DeviationPlaces& places = entry.places_;
+  std::string html = entry.deviates_ ? "<tr class=\"doc deviating\">"
+                                     : "<tr class=\"doc\">";
+  html += "<th scope=\"row\">" + escapeMarkup(escapeBytes(document.file_)) +
+          "</th>";
+  const char* expected = expectationName(document.expected_);
+  html += "<td class=\"expected\">" + std::string(expected) + "</td>";
+  for (const std::string& profile : results.profiles_) {
+    std::size_t found = 0;
+    while (found < document.outcomes_.size() &&
+           document.outcomes_[found].profile_ != profile)
+      ++found;
+    if (found == document.outcomes_.size()) {
+      html += cell("cell not_run", "not run", false);
+      continue;
+    }
+    const ProfileOutcome& outcome = document.outcomes_[found];
+    // Reader messages are long and alike; the others say what happened.
+    const std::string title =
+        outcome.outcome_ == Outcome::Rejected ||
+                outcome.outcome_ == Outcome::Accepted
+            ? ""
+            : outcome.detail_.substr(0, kDetailCut);
+    html += cell(std::string("cell ") + outcomeName(outcome.outcome_),
+                 spoken(outcomeName(outcome.outcome_)),
+                 places.underProfile_[found], title);
+  }
+  if (columns.roundTrip_) {
+    const char* name = roundTripName(document.roundTrip_.outcome_);
+    html += cell(std::string("check ") + name, checkText(name),
+                 places.roundTrip_,
+                 document.roundTrip_.detail_.substr(0, kDetailCut));
+  }
+  if (columns.values_) {
+    const ValueComparison& values = document.values_;
+    const char* name = valueName(values.outcome_);
+    std::string text = checkText(name);
+    if (values.outcome_ == ValueOutcome::Differ)
+      text += " at " + escapeBytes(values.path_);
+    html += cell(std::string("check ") + name, text, places.values_,
+                 values.outcome_ == ValueOutcome::Differ
+                     ? "at " + values.path_.substr(0, kDetailCut) +
+                           "\nlibrary: " +
+                           values.libraryValue_.substr(0, kDetailCut) +
+                           "\nreference: " +
+                           values.referenceValue_.substr(0, kDetailCut)
+                     : "");
+  }
+  if (columns.text_) {
+    const char* name = textName(document.text_.outcome_);
+    html += cell(std::string("check ") + name, checkText(name), places.text_,
+                 document.text_.written_.substr(0, kDetailCut));
+  }
+  // A cut text shows the whole of its head on hovering.
+  bool cut = document.size_ > document.head_.size();
+  const std::string shown = cutEscaped(document.head_, kTextCut, cut);
+  std::string title = std::to_string(document.size_) + " bytes";
+  if (cut)
+    title = escapeBytes(document.head_) + "\n(" + title + ")";
+  html += "<td class=\"text\" title=\"" + escapeAttribute(title) + "\">" +
+          escapeMarkup(shown) + (cut ? "\xE2\x80\xA6" : "") + "</td></tr>\n";
+  return html;
+}
+
+std::string tableHead(const RunResults& results, const Columns& columns) {
+  std::string html = "<table class=\"matrix\">\n<colgroup><col class=\"file\">"
+                     "<col class=\"expected\">";
+  const std::size_t cells = results.profiles_.size() + columns.roundTrip_ +
+                            columns.values_ + columns.text_;
+  for (std::size_t i = 0; i < cells; ++i)
+    html += "<col class=\"cell\">";
+  html += "<col></colgroup>\n<thead><tr><th>Document</th><th>Expected</th>";
+  for (const std::string& profile : results.profiles_)
+    html += "<th>" + escapeMarkup(profile) + "</th>";
+  if (columns.roundTrip_)
+    html += "<th>Round trip</th>";
+  if (columns.values_)
+    html += "<th>Values</th>";
+  if (columns.text_)
+    html += "<th>Text</th>";
+  return html + "<th>Document text</th></tr></thead>\n<tbody>\n";
+}
+
+// Rows [begin, last) of the page (the deviations, or the rest) in groups.
+std::string groups(const std::vector<Row>& rows, std::size_t begin,
+                   std::size_t last, bool openAll, const RunResults& results,
+                   const Columns& columns) {
+  std::string html;
+  for (std::size_t start = begin; start < last; start += kHtmlGroupRows) {
+    const std::size_t end = std::min(last, start + kHtmlGroupRows);
+    const bool open = openAll && start < kHtmlOpenRows;
+    html += open ? "<details class=\"group\" open>" : "<details class=\"group\">";
+    html += "<summary>" + std::to_string(end - start) + " document" +
+            (end - start == 1 ? "" : "s") + " <span class=\"range\">" +
+            escapeMarkup(escapeBytes(rows[start].document_->file_)) +
+            (end - start > 1
+                 ? " \xE2\x80\xA6 " +
+                       escapeMarkup(escapeBytes(rows[end - 1].document_->file_))
+                 : "") +
+            "</span></summary>\n" + tableHead(results, columns);
+    for (std::size_t i = start; i < end; ++i)
+      html += row(rows[i], results, columns);
+    html += "</tbody>\n</table>\n</details>\n";
+  }
+  return html;
+}
+
+// How often each outcome came under each profile, and how many deviations
+// each profile and check holds: what a large run is read by first.
+std::string countsTable(const RunResults& results,
+                        const std::vector<Row>& rows, const Columns& columns) {
+  const Outcome outcomes[] = {Outcome::Accepted, Outcome::Rejected,
+                              Outcome::Threw, Outcome::Crashed,
+                              Outcome::TimedOut};
+  std::vector<std::vector<std::size_t>> counts(
+      results.profiles_.size(), std::vector<std::size_t>(6, 0));
+  std::size_t roundTrips = 0, values = 0, texts = 0;
+  for (const Row& entry : rows) {
+    const DocumentResult& document = *entry.document_;
+    const DeviationPlaces& places = entry.places_;
+    for (std::size_t o = 0; o < document.outcomes_.size(); ++o) {
+      for (std::size_t p = 0; p < results.profiles_.size(); ++p) {
+        if (results.profiles_[p] != document.outcomes_[o].profile_)
+          continue;
+        ++counts[p][static_cast<std::size_t>(document.outcomes_[o].outcome_)];
+        counts[p][5] += places.underProfile_[o] ? 1 : 0;
+      }
+    }
+    roundTrips += places.roundTrip_ ? 1 : 0;
+    values += places.values_ ? 1 : 0;
+    texts += places.text_ ? 1 : 0;
+  }
+  const auto number = [](std::size_t value) {
+    return value == 0 ? std::string("<td class=\"none\">0</td>")
+                      : "<td>" + std::to_string(value) + "</td>";
+  };
+  std::string html = "<table class=\"counts\">\n<thead><tr><th>Profile</th>";
+  for (const Outcome outcome : outcomes)
+    html += std::string("<th>") + spoken(outcomeName(outcome)) + "</th>";
+  html += "<th>deviate</th></tr></thead>\n<tbody>\n";
+  for (std::size_t p = 0; p < results.profiles_.size(); ++p) {
+    html += "<tr><th>" + escapeMarkup(results.profiles_[p]) + "</th>";
+    for (std::size_t o = 0; o < 5; ++o)
+      html += number(counts[p][o]);
+    html += counts[p][5] == 0 ? number(0)
+                              : "<td class=\"bad\">" +
+                                    std::to_string(counts[p][5]) + "</td>";
+    html += "</tr>\n";
+  }
+  html += "</tbody>\n</table>\n";
+  std::string checks;
+  if (columns.roundTrip_)
+    checks += "round trip: " + std::to_string(roundTrips) + " changed";
+  if (columns.values_)
+    checks += std::string(checks.empty() ? "" : ", ") + "values: " +
+              std::to_string(values) + " differ";
+  if (columns.text_)
+    checks += std::string(checks.empty() ? "" : ", ") + "text: " +
+              std::to_string(texts) + " changed";
+  if (!checks.empty())
+    html += "<p class=\"checks\">Writer and value checks under rfc8259: " +
+            checks + "</p>\n";
+  return html;
+}
+
+std::string legend() {
+  std::string html = "<ul class=\"legend\">";
+  for (const char* outcome : {"accepted", "rejected", "threw", "crashed",
+                              "timed_out"})
+    html += "<li class=\"" + std::string(outcome) + "\">" + spoken(outcome) +
+            "</li>";
+  html += "<li class=\"same\">check: same value</li>"
+          "<li class=\"changed\">check: changed</li>"
+          "<li class=\"rejected deviates\"><span class=\"mark\">\xE2\x9C\x97"
+          "</span> deviates</li>";
+  return html + "</ul>\n";
+}
+
+} // namespace
+
+std::string formatHtmlReport(const RunResults& results) {
+  Columns columns;
+  std::vector<Row> rows;
+  rows.reserve(results.documents_.size());
+  for (const DocumentResult& document : results.documents_) {
+    columns.roundTrip_ = columns.roundTrip_ ||
+                         document.roundTrip_.outcome_ != RoundTripOutcome::NotRun;
+    columns.values_ = columns.values_ ||
+                      document.values_.outcome_ != ValueOutcome::NotRun;
+    columns.text_ = columns.text_ ||
+                    document.text_.outcome_ != TextOutcome::NotRun;
+    Row entry{&document, placeDeviations(document), false};
+    entry.deviates_ = document.deviates_ || entry.places_.any();
+    rows.push_back(std::move(entry));
+  }
+  // Deviations first, then by name, bytewise.
+  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+    if (a.deviates_ != b.deviates_)
+      return a.deviates_;
+    return a.document_->file_ < b.document_->file_;
+  });
+  std::size_t deviating = 0;
+  while (deviating < rows.size() && rows[deviating].deviates_)
+    ++deviating;
+
+  const std::string title =
+      escapeMarkup("jsoncpp " + results.library_ + " conformance");
+  std::string settings;
+  for (const auto& setting : results.settings_)
+    settings += (settings.empty() ? "" : " ") + setting.first + "=" +
+                setting.second;
+  std::string profiles;
+  for (const std::string& profile : results.profiles_)
+    profiles += (profiles.empty() ? "" : ", ") + profile +
+                (profile == kJudgedProfile ? " (judged)" : "");
+
+  const std::size_t total = results.documents_.size();
+  std::string html =
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, "
+      "initial-scale=1\">\n<title>" +
+      title + "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n"
+      "<header>\n<h1>" + title + "</h1>\n<p class=\"summary\">";
+  if (deviating == 0)
+    html += "All " + std::to_string(total) + " documents conform";
+  else
+    html += std::to_string(total - deviating) + " of " +
+            std::to_string(total) + " documents conform, <span class=\"bad\">" +
+            std::to_string(deviating) + " deviate</span>";
+  html += "</p>\n<dl class=\"run\">\n<dt>Library</dt><dd>jsoncpp " +
+          escapeMarkup(results.library_) + "</dd>\n<dt>Profiles</dt><dd>" +
+          escapeMarkup(profiles) + "</dd>\n<dt>Settings</dt><dd>" +
+          escapeMarkup(settings.empty() ? "none" : settings) +
+          "</dd>\n<dt>Locale</dt><dd>" + escapeMarkup(results.locale_) +
+          "</dd>\n";
+  if (results.shardCount_ != 0)
+    html += "<dt>Shard</dt><dd>" + std::to_string(results.shardIndex_) + "/" +
+            std::to_string(results.shardCount_) + " of " +
+            std::to_string(results.unsplitDocuments_) + " documents</dd>\n";
+  html += "</dl>\n" + countsTable(results, rows, columns) + legend() +
+          "</header>\n<main>\n";
+
+  const bool small = total <= kHtmlOpenRows;
+  if (deviating != 0)
+    html += "<section id=\"deviations\">\n<h2>Deviations (" +
+            std::to_string(deviating) + ")</h2>\n" +
+            groups(rows, 0, deviating, true, results, columns) +
+            "</section>\n";
+  if (deviating != total)
+    html += "<section id=\"conforming\">\n<h2>Conforming documents (" +
+            std::to_string(total - deviating) + ")</h2>\n" +
+            groups(rows, deviating, total, small, results, columns) +
+            "</section>\n";
+  return html + "</main>\n</body>\n</html>\n";
+}
+
+} // namespace conformance

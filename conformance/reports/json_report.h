@@ -1,0 +1,63 @@
+// The run's results as one JSON document (--json FILE), written without the
+// library under examination, so a faulty jsoncpp cannot spoil it.
+//
+// Format (read back by --baseline and --merge):
+//   {
+//     "format": "jsoncpp-conformance-results", "version": 1,
+//     "library": "1.9.5",
+//     "profiles": ["rfc8259", "strict", "default", "legacy"],
+//     "settings": {"stackLimit": "100000"},      // VALUE texts as given
+//     "locale": "C",
+//     "shard": {"index": 1, "count": 3, "documents": 212},  // --shard only
+//     "documents": [                             // in run order
+//       {
+//         "file": "n_number_leading_zero.json",  // escaped bytes
+//         "index": 4,            // position in the unsplit run; optional
+//                                // when not sharded (then the array's)
+//         "expected": "reject",    // accept, reject, either; for a name
+//                                  // without prefix, the reference's verdict
+//         "size": 3,
+//         "head": "012",                         // escaped bytes, <= 200 raw
+//         "outcomes": {                          // in profile order
+//           "rfc8259": {"outcome": "accepted", "detail": ""}, ...
+//         },
+//         "roundtrip": {"outcome": "same", "styled": "...",   // escaped
+//                       "compact": "...", "detail": "",       // if run
+//                       "styled_size": 5, "compact_size": 3},
+//         "reference": {"outcome": "rejected", "detail": "..."}, // if run
+//         "values": {"outcome": "differ", "path": "/a/3",   // if run;
+//                    "library": "...", "reference": "..."},   // escaped
+//         "text": {"outcome": "changed", "written": "..."},  // if run;
+//                                                            // escaped
+//         "deviates": true,      // a changed r_ text included
+//         "reasons": ["..."],
+//         "saved_as": "findings/y_x.json"  // --save-findings; escaped
+//       }
+//     ],
+//     "summary": {"documents": 212,
+//                 "deviations": 8,   // deviating for more than a text
+//                 "text_changed": 0} // r_ texts changed
+//   }
+// "path" is a JSON Pointer (RFC 6901), "" for the whole document; "values"
+// "library" and "reference" are short texts of the two values (value_text.h).
+// Fields marked "escaped bytes" hold the report's escaped form of raw bytes
+// (see escape.h), which is plain ASCII and loses nothing; other strings are
+// UTF-8, with any invalid byte replaced by U+FFFD.
+#ifndef CONFORMANCE_JSON_REPORT_H_INCLUDED
+#define CONFORMANCE_JSON_REPORT_H_INCLUDED
+
+#include "model/results.h"
+
+#include <string>
+
+namespace conformance {
+
+// The whole JSON document for the results.
+std::string formatJsonReport(const RunResults& results);
+
+// A JSON string literal, quotes included, for UTF-8 text.
+std::string jsonString(const std::string& text);
+
+} // namespace conformance
+
+#endif // CONFORMANCE_JSON_REPORT_H_INCLUDED

@@ -1,0 +1,107 @@
+#include "reports/junit_report.h"
+
+#include "reports/deviation_places.h"
+#include "support/escape.h"
+#include "reports/markup.h"
+
+#include <vector>
+
+namespace conformance {
+
+namespace {
+
+// What one document is under one profile's testsuite.
+enum class CaseResult { Passed, Failed, Skipped };
+
+CaseResult resultUnder(const DocumentResult& document,
+                       const DeviationPlaces& places,
+                       const std::string& profile) {
+  for (std::size_t i = 0; i < document.outcomes_.size(); ++i) {
+    if (document.outcomes_[i].profile_ != profile)
+      continue;
+    const bool checksFailed =
+        profile == kJudgedProfile &&
+        (places.roundTrip_ || places.values_ || places.text_);
+    return places.underProfile_[i] || checksFailed ? CaseResult::Failed
+                                                   : CaseResult::Passed;
+  }
+  return CaseResult::Skipped;
+}
+
+std::string count(const char* name, std::size_t value) {
+  return std::string(" ") + name + "=\"" + std::to_string(value) + "\"";
+}
+
+std::string runDescription(const RunResults& results,
+                           const std::string& profile) {
+  std::string settings;
+  for (const auto& setting : results.settings_)
+    settings += (settings.empty() ? "" : " ") + setting.first + "=" +
+                setting.second;
+  return "jsoncpp " + results.library_ + ", profile " + profile +
+         ", settings: " + (settings.empty() ? "none" : settings) +
+         ", locale " + results.locale_ + "\n";
+}
+
+} // namespace
+
+std::string formatJUnitReport(const RunResults& results,
+                              const RecordText& record) {
+  std::vector<DeviationPlaces> places;
+  places.reserve(results.documents_.size());
+  for (const DocumentResult& document : results.documents_)
+    places.push_back(placeDeviations(document));
+
+  std::string suites;
+  std::size_t allTests = 0;
+  std::size_t allFailures = 0;
+  std::size_t allSkipped = 0;
+  for (const std::string& profile : results.profiles_) {
+    const std::string classname = escapeAttribute("conformance." + profile);
+    std::string cases;
+    std::size_t failures = 0;
+    std::size_t skipped = 0;
+    for (std::size_t d = 0; d < results.documents_.size(); ++d) {
+      const DocumentResult& document = results.documents_[d];
+      cases += "    <testcase name=\"" +
+               escapeAttribute(escapeBytes(document.file_)) +
+               "\" classname=\"" + classname + "\"";
+      switch (resultUnder(document, places[d], profile)) {
+      case CaseResult::Passed:
+        cases += "/>\n";
+        break;
+      case CaseResult::Skipped:
+        ++skipped;
+        cases += ">\n      <skipped message=\"not run under this "
+                 "profile\"/>\n    </testcase>\n";
+        break;
+      case CaseResult::Failed: {
+        ++failures;
+        const std::string text = record(document);
+        cases += ">\n      <failure type=\"deviation\" message=\"" +
+                 escapeAttribute(text) + "\">" + escapeMarkup(text) +
+                 "</failure>\n    </testcase>\n";
+        break;
+      }
+      }
+    }
+    const std::size_t tests = results.documents_.size();
+    suites += "  <testsuite name=\"" + escapeAttribute(profile) + "\"" +
+              count("tests", tests) + count("failures", failures) +
+              count("errors", 0) + count("skipped", skipped) + ">\n" + cases +
+              "    <system-out>" +
+              escapeMarkup(runDescription(results, profile)) +
+              "</system-out>\n  </testsuite>\n";
+    allTests += tests;
+    allFailures += failures;
+    allSkipped += skipped;
+  }
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<testsuites name=\"" +
+         escapeAttribute("jsoncpp " + results.library_ + " conformance") +
+         "\"" + count("tests", allTests) + count("failures", allFailures) +
+         count("errors", 0) + count("skipped", allSkipped) + ">\n" + suites +
+         "</testsuites>\n";
+}
+
+} // namespace conformance

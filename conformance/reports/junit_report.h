@@ -1,0 +1,28 @@
+// --junit FILE: the results as JUnit XML, the form CI servers read.
+#ifndef CONFORMANCE_JUNIT_REPORT_H_INCLUDED
+#define CONFORMANCE_JUNIT_REPORT_H_INCLUDED
+
+#include "model/results.h"
+
+#include <functional>
+#include <string>
+
+namespace conformance {
+
+// The deviation record of a document, as the text report prints it.
+using RecordText = std::function<std::string(const DocumentResult&)>;
+
+// One testsuite per profile, in run order, and in each one testcase per
+// document, in run order (name: the escaped file name; classname:
+// "conformance.PROFILE"). A testcase fails where placeDeviations puts a
+// deviation: acceptance, throws and the writer and value checks under
+// rfc8259, crashes and time-outs under their profile. The failure's
+// message and text are the document's record. A document with no outcome
+// under a profile is skipped there. Each testsuite's system-out names the
+// library, profile, settings and locale.
+std::string formatJUnitReport(const RunResults& results,
+                              const RecordText& record);
+
+} // namespace conformance
+
+#endif // CONFORMANCE_JUNIT_REPORT_H_INCLUDED

@@ -1,0 +1,29 @@
+// Reads a --json output (see json_report.h) back into RunResults, for
+// --baseline and --merge. It uses simdjson, not the library under
+// examination, so a faulty jsoncpp cannot misread its own results.
+#ifndef CONFORMANCE_RESULTS_READER_H_INCLUDED
+#define CONFORMANCE_RESULTS_READER_H_INCLUDED
+
+#include "model/results.h"
+
+#include <string>
+
+namespace conformance {
+
+// Parses the text of a results file. Escaped fields are unescaped back to
+// raw bytes. Unknown fields are ignored; "settings", "locale", "shard",
+// "summary" and every document field except "file", "expected", "outcomes"
+// and "deviates" may be absent. On anything that is not a runner output
+// (not JSON, another "format" or "version", a required field missing, a
+// field of the wrong type or with an unknown name) it returns false and
+// error says why, naming the field ("documents[3].outcomes.strict: ...").
+bool parseResults(const std::string& text, RunResults& results,
+                  std::string& error);
+
+// The same for a file; the error starts with the path.
+bool readResultsFile(const std::string& path, RunResults& results,
+                     std::string& error);
+
+} // namespace conformance
+
+#endif // CONFORMANCE_RESULTS_READER_H_INCLUDED

@@ -1,0 +1,121 @@
+#include "reports/text_report.h"
+
+#include "support/escape.h"
+#include "model/verdict.h"
+
+namespace conformance {
+
+namespace {
+
+const std::string kIndent(14, ' ');  // under a field's value
+
+void addField(const std::string& label, const std::string& value,
+              std::string& out) {
+  out += "  ";
+  out += label;
+  if (label.size() < 10) out.append(10 - label.size(), ' ');
+  out += ": ";
+  out += value;
+  out += '\n';
+}
+
+// A message's lines, each escaped; its last line feed is not shown.
+void addMessageLines(const std::string& message, std::string& out) {
+  std::size_t start = 0;
+  while (start < message.size()) {
+    std::size_t end = message.find('\n', start);
+    if (end == std::string::npos) end = message.size();
+    out += kIndent;
+    out += escapeBytes(message.substr(start, end - start));
+    out += '\n';
+    start = end + 1;
+  }
+}
+
+// Escaped bytes on the field's line; below them, whether they were cut.
+void addBytesField(const std::string& label, const std::string& head,
+                   std::uint64_t size, std::string& out) {
+  addField(label, escapeBytes(head), out);
+  if (size == 0)
+    out += kIndent + "(empty)\n";
+  else if (size > head.size())
+    out += kIndent + "(the first " + std::to_string(head.size()) + " of " +
+           std::to_string(size) + " bytes)\n";
+}
+
+} // namespace
+
+std::string formatProgressLine(const DocumentResult& result) {
+  return "Checking " + escapeBytes(result.file_) +
+         (result.deviates_ ? ": DEVIATES\n" : ": OK\n");
+}
+
+std::string formatRecord(const DocumentResult& result) {
+  std::string out = "* Detail of " + escapeBytes(result.file_) + " deviation:\n";
+  for (const std::string& reason : result.reasons_) addField("Reason", reason, out);
+  addBytesField("Document", result.head_, result.size_, out);
+  addField("Expected", std::string(expectationName(result.expected_)) +
+                           (result.expectedByName_ ? "" : " (the reference's verdict)"),
+           out);
+  for (const ProfileOutcome& outcome : result.outcomes_) {
+    addField(outcome.profile_, outcomeName(outcome.outcome_), out);
+    addMessageLines(outcome.detail_, out);
+  }
+  const RoundTrip& roundTrip = result.roundTrip_;
+  if (roundTrip.outcome_ != RoundTripOutcome::NotRun) {
+    addField("Round trip", roundTripName(roundTrip.outcome_), out);
+    addMessageLines(roundTrip.detail_, out);
+    if (roundTrip.outcome_ == RoundTripOutcome::Changed) {
+      addBytesField("Styled", roundTrip.styled_, roundTrip.styledSize_, out);
+      addBytesField("Compact", roundTrip.compact_, roundTrip.compactSize_, out);
+    }
+  }
+  const ReferenceVerdict& reference = result.reference_;
+  if (reference.outcome_ != ReferenceOutcome::NotRun ||
+      !reference.detail_.empty()) {
+    addField("Reference", referenceName(reference.outcome_), out);
+    addMessageLines(reference.detail_, out);
+  }
+  const ValueComparison& values = result.values_;
+  if (values.outcome_ == ValueOutcome::Differ) {
+    addField("Values", "differ at " +
+                           escapeBytes(values.path_.empty() ? "(root)" : values.path_),
+             out);
+    // Escaped whole: a line feed in a string stays on the value's line.
+    out += kIndent + "library  : " + escapeBytes(values.libraryValue_) + "\n";
+    out += kIndent + "reference: " + escapeBytes(values.referenceValue_) + "\n";
+  } else if (values.outcome_ != ValueOutcome::NotRun) {
+    addField("Values", valueName(values.outcome_), out);
+    if (values.outcome_ == ValueOutcome::Crashed)
+      addMessageLines(values.libraryValue_, out);
+  }
+  const TextRoundTrip& text = result.text_;
+  if (text.outcome_ != TextOutcome::NotRun) {
+    addField("Text", textName(text.outcome_), out);
+    if (text.outcome_ == TextOutcome::Changed)
+      addField("Written", escapeBytes(text.written_), out);
+  }
+  if (!result.savedAs_.empty()) addField("Saved as", escapeBytes(result.savedAs_), out);
+  return out;
+}
+
+void SummaryCounts::add(const DocumentResult& judged) {
+  ++documents_;
+  if (!judged.deviates_) ++conforming_;
+  if (deviatesBesidesText(judged)) ++deviations_;
+  if (judged.text_.outcome_ == TextOutcome::Changed) ++textChanges_;
+}
+
+std::string formatSummary(const SummaryCounts& counts) {
+  const std::string total = std::to_string(counts.documents_);
+  if (counts.conforming_ == counts.documents_)
+    return "All " + total + " documents conform\n";
+  std::string line = std::to_string(counts.conforming_) + "/" + total +
+                     " documents conform (" + std::to_string(counts.deviations_) +
+                     " deviation(s)";
+  if (counts.textChanges_ > 0)
+    line += ", " + std::to_string(counts.textChanges_) + " text change(s)";
+  return line + ")\n";
+}
+
+} // namespace conformance

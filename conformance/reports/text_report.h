@@ -1,0 +1,58 @@
+// The report on standard output, in three parts: one progress line per
+// document (or, on a terminal, one line that updates: progress_line.h), one
+// record per deviating document, one summary line.
+#ifndef CONFORMANCE_TEXT_REPORT_H_INCLUDED
+#define CONFORMANCE_TEXT_REPORT_H_INCLUDED
+
+#include "model/results.h"
+
+#include <string>
+#include <vector>
+
+namespace conformance {
+
+// "Checking NAME: OK" or "Checking NAME: DEVIATES", with a line feed.
+std::string formatProgressLine(const DocumentResult& result);
+
+// The record of a deviating document: a heading, then one field per line,
+// labels padded to one width. Bytes of documents, texts and library messages
+// are escaped (escape.h); a message's lines each get a line of their own,
+// indented under the field's value.
+//
+//   * Detail of n_number_leading_zero.json deviation:
+//     Reason    : accepted a document RFC 8259 forbids
+//     Document  : 012
+//     Expected  : reject
+//     rfc8259   : accepted
+//     legacy    : rejected
+//                 * Line 1, Column 2
+//                   Extra non-whitespace after JSON value.
+//     Reference : rejected
+//                 TAPE_ERROR: The JSON document has an improper structure...
+//
+// Then, when they ran, the comparison with the reference's tree ("Values",
+// with the path of the first difference, "(root)" for the whole document,
+// and both values below it), the r_ text ("Text", and the "Written" text
+// when it changed), and where --save-findings saved the document.
+std::string formatRecord(const DocumentResult& result);
+
+// The summary's counts, kept document by document, so that a long run need
+// not keep every result.
+struct SummaryCounts {
+  std::size_t documents_ = 0;
+  std::size_t conforming_ = 0;
+  std::size_t deviations_ = 0;   // documents deviating for more than a text
+  std::size_t textChanges_ = 0;  // r_ documents whose text changed
+
+  void add(const DocumentResult& judged);
+};
+
+// "All 212 documents conform", "204/212 documents conform (8
+// deviation(s))", or with changed r_ texts "200/212 documents conform (8
+// deviation(s), 4 text change(s))" (a document can be counted in both),
+// with a line feed.
+std::string formatSummary(const SummaryCounts& counts);
+
+} // namespace conformance
+
+#endif // CONFORMANCE_TEXT_REPORT_H_INCLUDED

@@ -1,0 +1,237 @@
+#include "workers/worker.h"
+
+#include "inputs/findings.h"
+#include "model/verdict.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
+
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstring>
+#include <exception>
+#include <locale>
+#include <memory>
+#include <new>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CONFORMANCE_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define CONFORMANCE_ASAN 1
+#endif
+
+namespace conformance {
+
+namespace {
+
+// Whether this build runs under AddressSanitizer, which reserves far more
+// address space than any cap would allow.
+bool underAddressSanitizer() {
+#ifdef CONFORMANCE_ASAN
+  return true;
+#else
+  return false;
+#endif
+}
+
+[[noreturn]] void endWorker(WorkerExit status) {
+  _exit(static_cast<int>(status));
+}
+
+// Publishes each step's start in the memory the parent watches.
+class ProgressListener : public StepListener {
+public:
+  explicit ProgressListener(WorkerProgress& progress) : progress_(progress) {}
+  void stepStarted(std::uint32_t document, std::uint32_t step) override {
+    progress_.start(document, step);
+  }
+  void documentDone() override { progress_.stop(); }
+
+private:
+  WorkerProgress& progress_;
+};
+
+bool writeAll(int fd, const std::string& bytes) {
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t count = write(fd, bytes.data() + written, bytes.size() - written);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return false;
+    written += static_cast<std::size_t>(count);
+  }
+  return true;
+}
+
+// No core files from crashing documents; a cap on the address space, so a
+// document that makes a reader allocate without end fails with bad_alloc.
+void setLimits(std::uint64_t memoryLimitMiB) {
+  rlimit noCore = {0, 0};
+  setrlimit(RLIMIT_CORE, &noCore);
+  if (memoryLimitMiB != 0 && !underAddressSanitizer()) {
+    rlimit cap;
+    cap.rlim_cur = cap.rlim_max = static_cast<rlim_t>(memoryLimitMiB) << 20;
+    setrlimit(RLIMIT_AS, &cap);
+  }
+}
+
+// A document larger than the memory cap allows ends the worker as a step
+// over the cap would.
+bool readDocument(const DocumentList& documents, std::size_t index,
+                  std::string& bytes, std::string& error) {
+  try {
+    return documents.read(index, bytes, error);
+  } catch (const std::bad_alloc&) {
+    endWorker(WorkerExit::OverMemoryLimit);
+  }
+}
+
+// What the application sets at start-up; a locale the parent could not make
+// is refused before the run, so failing here is a fault of this machine.
+bool setLocale(const std::string& name, std::string& error) {
+  if (name.empty()) return true;
+  if (std::setlocale(LC_ALL, name.c_str()) == nullptr) {
+    error = "cannot set the locale " + name;
+    return false;
+  }
+  try {
+    std::locale::global(std::locale(name));
+  } catch (const std::exception& exception) {
+    error = "cannot make the locale " + name + ": " + exception.what();
+    return false;
+  }
+  return true;
+}
+
+// What a conforming document's verdict does not read, and no report shows
+// when only deviating documents get records.
+void slimDown(DocumentResult& result) {
+  result.head_.clear();
+  for (ProfileOutcome& outcome : result.outcomes_) outcome.detail_.clear();
+  const RoundTripOutcome roundTrip = result.roundTrip_.outcome_;
+  result.roundTrip_ = RoundTrip();
+  result.roundTrip_.outcome_ = roundTrip;
+  result.text_.written_.clear();
+}
+
+// The steps a previous worker did not finish, as the parent recorded them,
+// so that this worker's verdict on the document is the parent's.
+void recordSkippedSteps(const std::vector<Step>& steps, const Job& job,
+                        DocumentResult& result) {
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const std::uint32_t bit = std::uint32_t(1) << i;
+    if (job.skippedSteps_ & bit)
+      recordStepFailure(steps[i],
+                        job.timedOutSteps_ & bit ? StepFailure::TimedOut
+                                                 : StepFailure::Crashed,
+                        std::string(), result);
+  }
+}
+
+void sendText(int messageFd, MessageKind kind, std::uint32_t document,
+              const std::string& text) {
+  WorkerMessage message;
+  message.kind_ = kind;
+  message.document_ = document;
+  message.text_ = text;
+  std::string bytes;
+  appendMessage(message, bytes);
+  writeAll(messageFd, bytes);
+}
+
+} // namespace
+
+void runWorker(const WorkerSetup& setup, int jobFd, int messageFd,
+               WorkerProgress& progress) {
+#ifdef __linux__
+  // A worker never outlives the run.
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+#endif
+  signal(SIGPIPE, SIG_DFL);
+  setLimits(setup.memoryLimitMiB_);
+
+  std::string localeError;
+  if (!setLocale(setup.locale_, localeError)) {
+    sendText(messageFd, MessageKind::StartFailed, 0, localeError);
+    endWorker(WorkerExit::Failed);
+  }
+  std::unique_ptr<StepRunner> runner;
+  try {
+    runner = std::make_unique<StepRunner>(setup.profiles_, setup.steps_);
+  } catch (const std::exception& exception) {
+    sendText(messageFd, MessageKind::StartFailed, 0,
+             std::string("cannot make the readers: ") + exception.what());
+    endWorker(WorkerExit::Failed);
+  } catch (...) {
+    sendText(messageFd, MessageKind::StartFailed, 0,
+             "cannot make the readers: unknown exception");
+    endWorker(WorkerExit::Failed);
+  }
+  sendText(messageFd, MessageKind::Ready, 0, std::string());
+
+  const DocumentList& documents = *setup.documents_;
+  std::vector<std::string> profileNames;
+  for (const Profile& profile : setup.profiles_)
+    profileNames.push_back(profile.name_);
+  ProgressListener listener(progress);
+  // Reused from document to document.
+  WorkerMessage message;
+  message.kind_ = MessageKind::Result;
+  std::string jobs;
+  std::string bytes;
+  std::string out;
+  std::string error;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t count = read(jobFd, buffer, sizeof buffer);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) endWorker(WorkerExit::Done);
+    jobs.append(buffer, static_cast<std::size_t>(count));
+    std::size_t taken = 0;
+    for (; jobs.size() - taken >= kJobSize; taken += kJobSize) {
+      const Job job = readJob(jobs.data() + taken);
+      if (job.document_ >= documents.size()) endWorker(WorkerExit::BadJob);
+      const DocumentRef document = documents.ref(job.document_);
+      progress.start(job.document_, kReadingStep);
+      if (!readDocument(documents, job.document_, bytes, error)) {
+        progress.stop();
+        sendText(messageFd, MessageKind::ReadFailed, job.document_, error);
+        endWorker(WorkerExit::Failed);
+      }
+      message.document_ = job.document_;
+      DocumentResult& result = message.result_;
+      result = startResult(document, profileNames);
+      result.size_ = bytes.size();
+      result.head_.assign(bytes, 0, kHeadSize);
+      if (!runner->runDocument(job.document_, bytes, document.exactText_,
+                               job.skippedSteps_, result, &listener))
+        endWorker(WorkerExit::OverMemoryLimit);
+      const bool saving = !setup.findingsDirectory_.empty();
+      if (saving || setup.slimResults_) {
+        recordSkippedSteps(setup.steps_, job, result);
+        judgeDocument(result);
+        if (setup.slimResults_ && !result.deviates_) slimDown(result);
+      }
+      if (saving && result.deviates_) {
+        result.savedAs_ = findingFileName(documents, job.document_, result);
+        if (!saveFinding(setup.findingsDirectory_, result.savedAs_, bytes, error)) {
+          sendText(messageFd, MessageKind::SaveFailed, job.document_, error);
+          endWorker(WorkerExit::Failed);
+        }
+      }
+      out.clear();
+      appendMessage(message, out);
+      if (!writeAll(messageFd, out)) endWorker(WorkerExit::Failed);
+    }
+    jobs.erase(0, taken);
+  }
+}
+
+} // namespace conformance

@@ -1,0 +1,46 @@
+// A worker process: reads (or makes) the documents it is sent, runs their
+// steps, saves the deviating ones when asked to and sends back one message
+// per document. Forked by the pool after the document list is built, so it
+// has the list and is sent only indices.
+#ifndef CONFORMANCE_WORKER_H_INCLUDED
+#define CONFORMANCE_WORKER_H_INCLUDED
+
+#include "inputs/document_list.h"
+#include "checks/profiles.h"
+#include "checks/steps.h"
+#include "workers/worker_protocol.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace conformance {
+
+// What a worker needs; made by the parent before forking.
+struct WorkerSetup {
+  const DocumentList* documents_ = nullptr;
+  std::vector<Profile> profiles_;
+  std::vector<Step> steps_;
+  std::uint64_t memoryLimitMiB_ = 0;  // address-space cap; 0: none
+  // Set as the C and C++ global locales before anything is read or
+  // written; empty: the "C" locale every program starts in.
+  std::string locale_;
+  // --save-findings: deviating documents are written here; empty: nowhere.
+  std::string findingsDirectory_;
+  // Only the records of deviating documents are reported (no --json): of a
+  // conforming document, only what its verdict and the reference's note
+  // need is sent, which spares the parent most of its work per document.
+  bool slimResults_ = false;
+};
+
+// While reading a document, running_ holds this step number: no step has
+// started yet.
+constexpr std::uint32_t kReadingStep = 0xFFFF;
+
+// The worker's whole life, in the child after fork: jobs come from jobFd,
+// messages go to messageFd. Ends the process (status 0 when jobFd closes).
+[[noreturn]] void runWorker(const WorkerSetup& setup, int jobFd, int messageFd,
+                            WorkerProgress& progress);
+
+} // namespace conformance
+
+#endif // CONFORMANCE_WORKER_H_INCLUDED

@@ -1,0 +1,65 @@
+// The RFC 8259 recogniser that separates the reference's limits from its
+// refusals: every production both ways.
+#include "checks/rfc8259_grammar.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using conformance::isJsonText;
+
+bool isText(const std::string& bytes) {
+  return isJsonText(bytes.data(), bytes.size());
+}
+
+TEST(Rfc8259Grammar, AcceptsEveryProduction) {
+  const std::string texts[] = {
+      "0", "-0", "7", "-12", "1.5", "-0.0e0", "1E2", "1e+3", "1e-3",
+      "1.25E-007", " \t\n\r1 \t\n\r", "true", "false", "null", "[]", "{}",
+      "[ ]", "{ }", "[1,[2,{}],\"x\"]", "{\"a\":{\"b\":[]},\"a\":0}",
+      "{ \"a\" : 1 , \"b\" : [ ] }", "\"\"",
+      "\"\\\"\\\\\\/\\b\\f\\n\\r\\t\\u00aF\\u0000\"", "\"\\ud83d\\uDE00\"",
+      "\"\\uD7FF\\uE000\\uFFFF\"", "\"\x7f\"",
+      // U+0080, U+07FF, U+0800, U+D7FF, U+E000, U+FFFF, U+10000, U+10FFFF
+      "\"\xc2\x80\xdf\xbf\xe0\xa0\x80\xed\x9f\xbf\xee\x80\x80\xef\xbf\xbf"
+      "\xf0\x90\x80\x80\xf4\x8f\xbf\xbf\"",
+      std::string(100000, '[') + std::string(100000, ']'),
+      "1" + std::string(1000, '0') + "e-99999999999999999999",
+  };
+  for (const std::string& text : texts)
+    EXPECT_TRUE(isText(text)) << text.substr(0, 60);
+}
+
+TEST(Rfc8259Grammar, RefusesNearMisses) {
+  const std::string texts[] = {
+      // documents and whitespace
+      "", " ", "1 2", "\f1", "\xef\xbb\xbf" "1", std::string("1\0", 2),
+      std::string("\0", 1),
+      // numbers
+      "01", "-01", "1.", ".1", "-", "+1", "1e", "1e+", "1.e1", "0x1", "1f",
+      "-inf", "NaN",
+      // literals
+      "tru", "truex", "nul", "True", "nulll",
+      // arrays and objects
+      "[", "]", "[1,]", "[,1]", "[1 2]", "[1}", "{", "{\"a\"}", "{\"a\":}",
+      "{\"a\":1,}", "{1:2}", "{\"a\" 1}", "{\"a\":1]", "{'a':1}",
+      std::string(100000, '[') + std::string(99999, ']'),
+      // strings and escapes
+      "\"abc", "\"\x01\"", "\"\x1f\"", "\"\\x\"", "\"\\u12\"", "\"\\u12G4\"",
+      "\"\\U0041\"", "\"\\", "\"\\u",
+      // surrogate escapes other than high-low pairs
+      "\"\\ud800\"", "\"\\udc00\"", "\"\\ud800\\u0041\"", "\"\\ud800\\n\"",
+      "\"\\udc00\\ud800\"", "\"\\ud800\\ud800\"", "\"\\ud800",
+      // UTF-8: stray, overlong, encoded surrogate, past U+10FFFF, truncated
+      "\"\x80\"", "\"\xbf\"", "\"\xc0\x80\"", "\"\xc1\xbf\"",
+      "\"\xe0\x9f\xbf\"", "\"\xed\xa0\x80\"", "\"\xf0\x8f\xbf\xbf\"",
+      "\"\xf4\x90\x80\x80\"", "\"\xf5\x80\x80\x80\"", "\"\xff\"",
+      "\"\xe2\x82\"", "\"\xe2\x82", "\"\xc3\x28\"",
+  };
+  for (const std::string& text : texts)
+    EXPECT_FALSE(isText(text)) << text.substr(0, 60);
+}
+
+} // namespace

@@ -1,0 +1,174 @@
+// The HTML page: self-contained and grouped at scale, and, loaded in a real
+// browser, one row per document with the right class on every cell and no
+// markup from a document's name or text.
+#include "support/escape.h"
+#include "reports/html_report.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/external_program.h"
+#include "reports/results_fixture.h"
+#include "support/test_files.h"
+
+namespace {
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos;
+       at = text.find(part, at + part.size()))
+    ++count;
+  return count;
+}
+
+TEST(HtmlReportTest, NeedsNothingFromElsewhere) {
+  const std::string html = conformance::formatHtmlReport(fixture::smallRun());
+  for (const char* outside : {"<script", "<link", "<img", "<iframe", "src=",
+                              "href=", "url(", "@import", "http:", "https:"})
+    EXPECT_EQ(0u, occurrences(html, outside)) << outside;
+}
+
+TEST(HtmlReportTest, ALargeRunIsGroupsWithOnlyDeviationsOpen) {
+  const conformance::RunResults run = fixture::realisticRun(100000);
+  std::size_t deviating = 0;
+  for (const conformance::DocumentResult& document : run.documents_)
+    deviating += document.deviates_ ? 1 : 0;
+  const std::string html = conformance::formatHtmlReport(run);
+
+  EXPECT_EQ(100000u, occurrences(html, "<tr class=\"doc"));
+  EXPECT_EQ(deviating, occurrences(html, "<tr class=\"doc deviating\">"));
+  const std::size_t groups = occurrences(html, "<details class=\"group\"");
+  const std::size_t groupsOfDeviations =
+      (deviating + conformance::kHtmlGroupRows - 1) /
+      conformance::kHtmlGroupRows;
+  EXPECT_EQ(groupsOfDeviations +
+                (100000 - deviating + conformance::kHtmlGroupRows - 1) /
+                    conformance::kHtmlGroupRows,
+            groups);
+  // Open: the groups of deviations within the first kHtmlOpenRows rows.
+  EXPECT_EQ(std::min(groupsOfDeviations,
+                     conformance::kHtmlOpenRows / conformance::kHtmlGroupRows),
+            occurrences(html, "<details class=\"group\" open>"));
+  // No group holds more rows than its limit: rows between two group starts.
+  std::size_t largest = 0;
+  for (std::size_t at = html.find("<details"); at != std::string::npos;) {
+    const std::size_t next = html.find("<details", at + 1);
+    largest = std::max(largest,
+                       occurrences(html.substr(at, next - at), "<tr class=\"doc"));
+    at = next;
+  }
+  EXPECT_EQ(conformance::kHtmlGroupRows, largest);
+  // About 400 bytes a document: a page a browser opens.
+  EXPECT_LT(html.size(), 100000u * 450);
+}
+
+TEST(HtmlReportTest, ASmallRunIsOpenInFull) {
+  const std::string html =
+      conformance::formatHtmlReport(fixture::realisticRun(300));
+  EXPECT_EQ(occurrences(html, "<details class=\"group\""),
+            occurrences(html, "<details class=\"group\" open>"));
+}
+
+// The page of smallRun as Chromium builds it, read with XPath.
+class HtmlBrowserTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (std::string(CHROMIUM_EXECUTABLE).empty())
+      GTEST_SKIP() << "Chromium not found (Debian package chromium)";
+    if (std::string(XMLLINT_EXECUTABLE).empty())
+      GTEST_SKIP() << "xmllint not found (Debian package libxml2-utils)";
+    const std::string directory = test_files::freshDirectory("html_");
+    const std::string page = directory + "report.html";
+    test_files::write(page,
+                      conformance::formatHtmlReport(fixture::smallRun()));
+    dom_ = directory + "dom.html";
+    ASSERT_EQ(0, external_program::dumpDom(CHROMIUM_EXECUTABLE, page, dom_,
+                                           directory + "chromium.log"))
+        << "see " << directory << "chromium.log";
+    ASSERT_NE(std::string::npos, test_files::read(dom_).find("</html>"));
+  }
+
+  std::string query(const std::string& expression) {
+    int status = 0;
+    const std::string value = external_program::xpath(
+        XMLLINT_EXECUTABLE, dom_, expression, true, status);
+    EXPECT_EQ(0, status) << expression;
+    return value;
+  }
+
+  std::string dom_;
+};
+
+TEST_F(HtmlBrowserTest, OneRowPerDocumentDeviationsFirstWithTheirCellsMarked) {
+  // Name | expected | rfc8259 strict default legacy | round trip, values,
+  // text, as the classes of the cells.
+  const struct {
+    std::string file;
+    const char* cells;
+  } rows[] = {
+      {"i_number_huge_exp.json",
+       "either|cell accepted|cell accepted|cell accepted|cell accepted|"
+       "check changed deviates|check same|check not_run"},
+      {conformance::escapeBytes(fixture::kHostileFile),
+       "reject|cell accepted deviates|cell rejected|cell accepted|"
+       "cell accepted|check same|check same|check not_run"},
+      {"n_string_unescaped_tab.json",
+       "reject|cell threw deviates|cell rejected|cell rejected|cell rejected|"
+       "check not_run|check not_run|check not_run"},
+      {"n_structure_100000_opening_arrays.json",
+       "reject|cell rejected|cell rejected|cell crashed deviates|cell threw|"
+       "check not_run|check not_run|check not_run"},
+      {"n_structure_unclosed_hang.json",
+       "reject|cell timed_out deviates|cell rejected|cell rejected|"
+       "cell rejected|check not_run|check not_run|check not_run"},
+      {"r_number_max_double.json",
+       "accept|cell accepted|cell accepted|cell accepted|cell accepted|"
+       "check same|check same|check changed deviates"},
+      {"y_string_utf8.json",
+       "accept|cell accepted|cell accepted|cell accepted|cell accepted|"
+       "check same|check differ deviates|check not_run"},
+      {"n_number_leading_zero.json",
+       "reject|cell rejected|cell rejected|cell rejected|cell accepted|"
+       "check not_run|check not_run|check not_run"},
+      {"y_object_duplicate_key.json",
+       "accept|cell accepted|cell rejected|cell accepted|cell accepted|"
+       "check same|check same|check not_run"},
+      {"y_structure_lonely_int.json",
+       "accept|cell accepted|cell rejected|cell accepted|cell rejected|"
+       "check same|check same|check not_run"},
+  };
+  const std::string doc = "//tr[contains(concat(' ', @class, ' '), ' doc ')]";
+  ASSERT_EQ(std::to_string(std::size(rows)), query("count(" + doc + ")"));
+  EXPECT_EQ("7", query("count(" + doc + "[contains(@class, 'deviating')])"));
+  EXPECT_EQ("7", query("count(//td[contains(@class, 'deviates')]"
+                       "[span[@class='mark']])"));
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    const std::string row = "(" + doc + ")[" + std::to_string(i + 1) + "]";
+    EXPECT_EQ(rows[i].file, query("string(" + row + "/th)")) << "row " << i;
+    std::string cells = "concat(string(" + row + "/td[1])";
+    for (int cell = 2; cell <= 8; ++cell)
+      cells += ", '|', string(" + row + "/td[" + std::to_string(cell) +
+               "]/@class)";
+    EXPECT_EQ(rows[i].cells, query(cells + ")")) << rows[i].file;
+  }
+}
+
+TEST_F(HtmlBrowserTest, NameAndTextOfAHostileDocumentStayText) {
+  // Only the page's own elements: the <b> of the name and text is not one.
+  EXPECT_EQ("0", query(
+      "count(//*[not(self::html or self::head or self::meta or self::title or "
+      "self::style or self::body or self::header or self::h1 or self::h2 or "
+      "self::p or self::span or self::dl or self::dt or self::dd or "
+      "self::table or self::colgroup or self::col or self::thead or "
+      "self::tbody or self::tr or self::th or self::td or self::ul or "
+      "self::li or self::main or self::section or self::details or "
+      "self::summary)])"));
+  const std::string row = "//tr[contains(@class, 'doc')][2]";
+  EXPECT_EQ(conformance::escapeBytes(fixture::kHostileFile),
+            query("string(" + row + "/th)"));
+  EXPECT_EQ("[\"\\x00\", \"\\xC3(\", \"<b>&amp;</b>\", \"]]>\"]",
+            query("string(" + row + "/td[@class='text'])"));
+}
+
+} // namespace

@@ -1,0 +1,122 @@
+// The JUnit report: reviewed output, and read by an XML parser against the
+// schema CI servers expect, with hostile names and records kept as text.
+#include "support/escape.h"
+#include "reports/junit_report.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/external_program.h"
+#include "reports/results_fixture.h"
+#include "support/test_files.h"
+
+using conformance::DocumentResult;
+
+namespace {
+
+// A record as careless as possible: the reasons, then the document's first
+// raw bytes, so the report alone must make them safe.
+std::string carelessRecord(const DocumentResult& document) {
+  std::string text = conformance::escapeBytes(document.file_) + ": DEVIATES\n";
+  for (const std::string& reason : document.reasons_)
+    text += "  " + reason + "\n";
+  return text + "  starts with " + document.head_.substr(0, 40);
+}
+
+TEST(JUnitReportTest, MatchesTheReviewedReport) {
+  test_files::expectGolden(
+      "junit_small.xml",
+      conformance::formatJUnitReport(fixture::smallRun(), carelessRecord));
+}
+
+TEST(JUnitReportTest, ADocumentNotRunUnderAProfileIsSkippedThere) {
+  conformance::RunResults run = fixture::smallRun();
+  run.documents_.resize(1);
+  run.documents_[0].outcomes_.resize(1);  // rfc8259 only
+  run.profiles_.resize(2);
+  const std::string xml = conformance::formatJUnitReport(run, carelessRecord);
+  EXPECT_NE(std::string::npos,
+            xml.find("  <testsuite name=\"strict\" tests=\"1\" failures=\"0\" "
+                     "errors=\"0\" skipped=\"1\">\n"
+                     "    <testcase name=\"i_number_huge_exp.json\" "
+                     "classname=\"conformance.strict\">\n"
+                     "      <skipped message=\"not run under this "
+                     "profile\"/>\n"))
+      << xml;
+}
+
+class JUnitSchemaTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (std::string(XMLLINT_EXECUTABLE).empty())
+      GTEST_SKIP() << "xmllint not found (Debian package libxml2-utils)";
+    directory_ = test_files::freshDirectory("junit_");
+    report_ = directory_ + "report.xml";
+    test_files::write(report_, conformance::formatJUnitReport(
+                                   fixture::smallRun(), carelessRecord));
+  }
+
+  // The XPath expression's value, as xmllint prints it.
+  std::string query(const std::string& expression) {
+    int status = 0;
+    const std::string value = external_program::xpath(
+        XMLLINT_EXECUTABLE, report_, expression, false, status);
+    EXPECT_EQ(0, status) << expression;
+    return value;
+  }
+
+  std::string directory_;
+  std::string report_;
+};
+
+TEST_F(JUnitSchemaTest, ValidAgainstTheSchemaCIServersRead) {
+  std::string output;
+  const std::string schema = std::string(REPORTS_TEST_DATA) + "/junit.xsd";
+  EXPECT_EQ(0, external_program::run(
+                   external_program::quote(XMLLINT_EXECUTABLE) +
+                       " --noout --schema " + external_program::quote(schema) +
+                       " " + external_program::quote(report_) + " 2>&1",
+                   output))
+      << output;
+}
+
+TEST_F(JUnitSchemaTest, CountsAgreeWithTheTestcases) {
+  // Failures by profile: rfc8259 has the acceptance, throw, time-out and
+  // writer and value deviations; strict none; default the crash.
+  const struct {
+    const char* profile;
+    const char* failures;
+  } rows[] = {{"rfc8259", "6"}, {"strict", "0"}, {"default", "1"},
+              {"legacy", "0"}};
+  for (const auto& row : rows) {
+    const std::string suite =
+        std::string("//testsuite[@name='") + row.profile + "']";
+    EXPECT_EQ("10", query("string(" + suite + "/@tests)")) << row.profile;
+    EXPECT_EQ("10", query("count(" + suite + "/testcase)")) << row.profile;
+    EXPECT_EQ(row.failures, query("string(" + suite + "/@failures)"))
+        << row.profile;
+    EXPECT_EQ(row.failures, query("count(" + suite + "/testcase/failure)"))
+        << row.profile;
+  }
+  EXPECT_EQ("40", query("string(/testsuites/@tests)"));
+  EXPECT_EQ("7", query("string(/testsuites/@failures)"));
+}
+
+TEST_F(JUnitSchemaTest, HostileBytesStayText) {
+  // Nothing but the report's own elements: no <b> from a name or a record.
+  EXPECT_EQ("0", query("count(//*[not(self::testsuites or self::testsuite or "
+                       "self::testcase or self::failure or self::system-out)])"));
+  const std::string hostile = "//testsuite[@name='rfc8259']/testcase[2]";
+  const std::string name = conformance::escapeBytes(fixture::kHostileFile);
+  EXPECT_EQ(name, query("string(" + hostile + "/@name)"));
+  // The record's raw zero byte and invalid UTF-8 become \xNN; its line
+  // breaks survive in the attribute.
+  const std::string record =
+      name + ": DEVIATES\n  accepted, must be rejected\n"
+             "  starts with [\"\\x00\", \"\\xC3(\", \"<b>&amp;</b>\", \"]]>\"]";
+  EXPECT_EQ(record, query("string(" + hostile + "/failure/@message)"));
+  EXPECT_EQ(record, query("string(" + hostile + "/failure)"));
+}
+
+} // namespace

@@ -1,0 +1,216 @@
+// Reading a --json output back: every field of the format, the defaults of
+// optional ones, and a clear refusal of anything else.
+#include "reports/results_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "reports/results_fixture.h"
+
+using conformance::parseResults;
+using conformance::readResultsFile;
+using conformance::RunResults;
+
+namespace {
+
+// A complete output: escaped bytes in "file", "head" and the round trip,
+// settings whose order must be kept, a shard.
+const char kFullOutput[] = R"({
+  "format": "jsoncpp-conformance-results", "version": 1,
+  "library": "1.9.5",
+  "profiles": ["rfc8259", "strict"],
+  "settings": {"stackLimit": "2000", "allowComments": "true"},
+  "locale": "de_DE.UTF-8",
+  "shard": {"index": 1, "count": 3, "documents": 7},
+  "documents": [
+    {"file": "n_\\xFFzero\\\\.json", "index": 4, "expected": "reject",
+     "size": 3, "head": "[\\x00]",
+     "outcomes": {"rfc8259": {"outcome": "accepted", "detail": ""},
+                  "strict": {"outcome": "threw", "detail": "std::exception: \u00e9"}},
+     "roundtrip": {"outcome": "changed", "styled": "[\\n\\t0\\n]",
+                   "compact": "[0]", "detail": "reads back as 0"},
+     "reference": {"outcome": "rejected", "detail": "TAPE_ERROR"},
+     "values": {"outcome": "differ", "path": "/0", "library": "1",
+                "reference": "0"},
+     "text": {"outcome": "changed", "written": "[0]"},
+     "deviates": true, "reasons": ["accepted, must be rejected"]},
+    {"file": "y_a.json", "index": 1, "expected": "accept",
+     "outcomes": {"rfc8259": {"outcome": "timed_out"}}, "deviates": false}
+  ],
+  "summary": {"documents": 2, "deviations": 1, "text_changed": 1}
+})";
+
+TEST(ResultsReaderTest, ReadsEveryFieldOfTheFormat) {
+  RunResults results;
+  std::string error;
+  ASSERT_TRUE(parseResults(kFullOutput, results, error)) << error;
+  EXPECT_EQ("library 1.9.5\n"
+            "profiles rfc8259 strict\n"
+            "settings stackLimit=2000 allowComments=true\n"
+            "locale de_DE.UTF-8\n"
+            "shard 1/3 of 7\n"
+            "document n_\\xFFzero\\\\.json index 4 expected reject size 3 "
+            "head [\\x00] deviates 1\n"
+            "  rfc8259 accepted \n"
+            "  strict threw std::exception: \\xC3\\xA9\n"
+            "  roundtrip changed [\\n\\t0\\n] | [0] | reads back as 0\n"
+            "  reference rejected TAPE_ERROR\n"
+            "  values differ /0 | 1 | 0\n"
+            "  text changed [0]\n"
+            "  reason accepted, must be rejected\n"
+            "document y_a.json index 1 expected accept size 0 head  "
+            "deviates 0\n"
+            "  rfc8259 timed_out \n"
+            "  roundtrip not_run  |  | \n"
+            "  reference not_run \n"
+            "  values not_run  |  | \n"
+            "  text not_run \n",
+            fixture::dump(results));
+}
+
+TEST(ResultsReaderTest, OptionalFieldsTakeTheirDefaults) {
+  RunResults results;
+  std::string error;
+  ASSERT_TRUE(parseResults(R"({"format": "jsoncpp-conformance-results",
+      "version": 1, "library": "1.9.4", "profiles": ["default"],
+      "documents": [
+        {"file": "a.json", "expected": "either", "outcomes": {}, "deviates": false},
+        {"file": "b.json", "expected": "either", "outcomes": {}, "deviates": false}]})",
+                           results, error))
+      << error;
+  ASSERT_EQ(2u, results.documents_.size());
+  // Not sharded: a document's index is its place in the array.
+  EXPECT_EQ("document b.json index 1 expected either size 0 head  deviates 0\n"
+            "  roundtrip not_run  |  | \n"
+            "  reference not_run \n"
+            "  values not_run  |  | \n"
+            "  text not_run \n",
+            fixture::dump(results).substr(fixture::dump(results).find("document b")));
+  results.documents_.clear();
+  EXPECT_EQ("library 1.9.4\nprofiles default\nsettings\nlocale C\n"
+            "shard 0/0 of 0\n",
+            fixture::dump(results));
+}
+
+// A runner output with `documents` as its list, for the cases below.
+std::string output(const std::string& documents,
+                   const std::string& more = "") {
+  return R"({"format": "jsoncpp-conformance-results", "version": 1,
+             "library": "1.9.5", "profiles": ["rfc8259"], )" +
+         more + R"("documents": [)" + documents + "]}";
+}
+
+std::string document(const std::string& fields) {
+  return R"({"file": "y_a.json", "expected": "accept", "deviates": false,
+             "outcomes": {"rfc8259": {"outcome": "accepted"}})" +
+         (fields.empty() ? "" : ", " + fields) + "}";
+}
+
+TEST(ResultsReaderTest, RefusesWhatIsNotARunnerOutput) {
+  const std::string notOutput = "not a conformance runner output: ";
+  const struct {
+    std::string text;
+    std::string error;
+  } rows[] = {
+      {"", "not JSON (Empty: no JSON found)"},
+      {"{\"format\": ", "not JSON (The JSON document has an improper "
+                        "structure: missing or superfluous commas, braces, "
+                        "missing keys, etc.)"},
+      {"{\"file\": \"\xFF\"}", "not JSON (The input is not valid UTF-8)"},
+      {"[1, 2]", notOutput + "not a JSON object"},
+      {"{\"library\": \"1.9.5\"}", notOutput + "format: missing"},
+      {R"({"format": "other-tool", "version": 1})",
+       notOutput + "format: \"other-tool\", not \"jsoncpp-conformance-results\""},
+      {R"({"format": "jsoncpp-conformance-results", "version": 2})",
+       notOutput + "version: 2, this program reads version 1"},
+      {R"({"format": "jsoncpp-conformance-results", "version": "1"})",
+       notOutput + "version: not a non-negative integer"},
+      {R"({"format": "jsoncpp-conformance-results", "version": 1,
+           "profiles": [], "documents": []})",
+       notOutput + "library: missing"},
+      {R"({"format": "jsoncpp-conformance-results", "version": 1,
+           "library": "1.9.5", "profiles": ["rfc8259", 2], "documents": []})",
+       notOutput + "profiles[1]: not a string"},
+      {output("", R"("settings": {"stackLimit": 1000}, )"),
+       notOutput + "settings.stackLimit: not a string"},
+      {output("", R"("shard": {"index": 3, "count": 3, "documents": 9}, )"),
+       notOutput + "shard.index: not below \"count\""},
+      {R"({"format": "jsoncpp-conformance-results", "version": 1,
+           "library": "1.9.5", "profiles": [], "documents": 3})",
+       notOutput + "documents: not an array"},
+      {output("[]"), notOutput + "documents[0]: not an object"},
+      {output(R"({"expected": "accept", "outcomes": {}, "deviates": false})"),
+       notOutput + "documents[0].file: missing"},
+      {output(R"({"file": "a\\q", "expected": "accept", "outcomes": {},
+                  "deviates": false})"),
+       notOutput + "documents[0].file: not in the escaped form of the report"},
+      {output(R"({"file": "a\u0001", "expected": "accept", "outcomes": {},
+                  "deviates": false})"),
+       notOutput + "documents[0].file: not in the escaped form of the report"},
+      {output(R"({"file": "a", "expected": "maybe", "outcomes": {},
+                  "deviates": false})"),
+       notOutput + "documents[0].expected: unknown name \"maybe\""},
+      {output(document("") + "," +
+              R"({"file": "a", "expected": "accept", "outcomes": {},
+                  "deviates": "yes"})"),
+       notOutput + "documents[1].deviates: not true or false"},
+      {output(R"({"file": "a", "expected": "accept", "deviates": false,
+                  "outcomes": {"legacy": {"outcome": "accepted"}}})"),
+       notOutput + "documents[0].outcomes.legacy: not one of the run's "
+                   "\"profiles\""},
+      {output(R"({"file": "a", "expected": "accept", "deviates": false,
+                  "outcomes": {"rfc8259": {"outcome": "accepted"},
+                               "rfc8259": {"outcome": "rejected"}}})"),
+       notOutput + "documents[0].outcomes.rfc8259: given twice"},
+      {output(R"({"file": "a", "expected": "accept", "deviates": false,
+                  "outcomes": {"rfc8259": {"outcome": "exploded"}}})"),
+       notOutput + "documents[0].outcomes.rfc8259.outcome: unknown name "
+                   "\"exploded\""},
+      {output(R"({"file": "a", "expected": "accept", "deviates": false,
+                  "outcomes": {"rfc8259": {"detail": ""}}})"),
+       notOutput + "documents[0].outcomes.rfc8259.outcome: missing"},
+      {output(document(R"("size": -1)")),
+       notOutput + "documents[0].size: not a non-negative integer"},
+      {output(document(R"("reasons": ["a", null])")),
+       notOutput + "documents[0].reasons[1]: not a string"},
+      {output(document(R"("roundtrip": {"outcome": "lost"})")),
+       notOutput + "documents[0].roundtrip.outcome: unknown name \"lost\""},
+      {output(document(R"("values": {"outcome": "differ", "path": 3})")),
+       notOutput + "documents[0].values.path: not a string"},
+      {output(document(R"("text": [])")),
+       notOutput + "documents[0].text: not an object"},
+      // A shard's documents must say where they stand in the unsplit run.
+      {output(document(""), R"("shard": {"index": 0, "count": 2, "documents": 2}, )"),
+       notOutput + "documents[0].index: missing"},
+  };
+  for (const auto& row : rows) {
+    RunResults results;
+    results.library_ = "left over";
+    std::string error;
+    EXPECT_FALSE(parseResults(row.text, results, error)) << row.text;
+    EXPECT_EQ(row.error, error) << row.text;
+    EXPECT_EQ("", results.library_) << "a refused file leaves no results";
+  }
+}
+
+TEST(ResultsReaderTest, ReadsAFileAndNamesItInErrors) {
+  const std::string path = ::testing::TempDir() + "reader_test_results.json";
+  std::ofstream(path, std::ios::binary) << kFullOutput;
+  RunResults results;
+  std::string error;
+  EXPECT_TRUE(readResultsFile(path, results, error)) << error;
+  EXPECT_EQ(2u, results.documents_.size());
+
+  std::ofstream(path, std::ios::binary) << "{}";
+  EXPECT_FALSE(readResultsFile(path, results, error));
+  EXPECT_EQ(path + ": not a conformance runner output: format: missing",
+            error);
+  EXPECT_FALSE(readResultsFile(path + ".absent", results, error));
+  EXPECT_EQ(path + ".absent: cannot be read", error);
+  EXPECT_FALSE(readResultsFile(::testing::TempDir(), results, error));
+  EXPECT_EQ(::testing::TempDir() + ": is a directory", error);
+}
+
+} // namespace

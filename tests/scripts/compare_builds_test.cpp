@@ -1,0 +1,175 @@
+// scripts/compare_builds.sh through its command line: the installed library
+// against itself, with a shim of our own preloaded on one side that makes
+// the readers refuse a scalar at the top. The comparison must list exactly
+// the documents that shim affects. The corpus directory's name is hostile
+// to a shell, which must see it only as data.
+#include <gtest/gtest.h>
+#include <json/version.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/external_program.h"
+#include "support/test_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using external_program::quote;
+
+struct ScriptRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+const std::string kVersion = JSONCPP_VERSION_STRING;
+
+class CompareBuildsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    root_ = test_files::freshDirectory("compare_builds_");
+    corpus_ = root_ + "corpus 'q' \"d\" $(touch pwned) `touch pwned`/";
+    fs::create_directory(corpus_);
+    // Only the two documents with a scalar at the top change.
+    test_files::write(corpus_ + "i_lonely_string.json", "\"x\"");
+    test_files::write(corpus_ + "n_trailing_comma.json", "[1,]");
+    test_files::write(corpus_ + "y_array.json", "[1]");
+    test_files::write(corpus_ + "y_lonely_number.json", "42");
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  // The script, run from root_ with the given NAME=VALUE settings.
+  ScriptRun script(const std::vector<std::string>& args,
+                   const std::vector<std::string>& environment) {
+    std::string command =
+        "cd " + quote(root_) +
+        " && env -u GTEST_SHARD_INDEX -u GTEST_TOTAL_SHARDS -u TEST_SHARD_INDEX"
+        " -u TEST_TOTAL_SHARDS -u TEST_SHARD_STATUS_FILE -u PRELOAD_A"
+        " -u PRELOAD_B -u RUNNER_A -u RUNNER_B";
+    for (const std::string& setting : environment)
+      command += " " + quote(setting);
+    command += " bash " + quote(SOURCE_DIR "/scripts/compare_builds.sh");
+    for (const std::string& arg : args)
+      command += " " + quote(arg);
+    const std::string errors = root_ + "stderr.txt";
+    command += " 2>" + quote(errors);
+    ScriptRun run;
+    run.status = external_program::run(command, run.out);
+    run.err = test_files::read(errors);
+    return run;
+  }
+
+  // What the shell would have made of the corpus name had it run it.
+  bool shellRanTheName() const { return fs::exists(root_ + "pwned"); }
+
+  std::string root_;
+  std::string corpus_;
+};
+
+std::string heading(const std::string& preloadA, const std::string& preloadB) {
+  return "A: system" + (preloadA.empty() ? "" : " with LD_PRELOAD=" + preloadA) +
+         "\nB: system" +
+         (preloadB.empty() ? "" : " with LD_PRELOAD=" + preloadB) +
+         "\nBaseline: jsoncpp " + kVersion +
+         ", 4 documents; this run: jsoncpp " + kVersion + ", 4 documents\n";
+}
+
+TEST_F(CompareBuildsTest, ListsExactlyWhatTheShimChanges) {
+  if (std::string(SHIM_UNAVAILABLE) != "") GTEST_SKIP() << SHIM_UNAVAILABLE;
+#ifdef STRICT_ROOT_SHIM
+  const std::string shim = STRICT_ROOT_SHIM;
+  const std::string runner = "RUNNER_A=" CONFORMANCE_RUNNER;
+  const std::string runnerB = "RUNNER_B=" CONFORMANCE_RUNNER;
+  const struct {
+    const char* name;
+    std::vector<std::string> environment;
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+  } rows[] = {
+      {"shim on B", {runner, runnerB, "PRELOAD_B=" + shim},
+       {"--no-throughput", "system", "system", corpus_}, 1,
+       heading("", shim) +
+           "\n"
+           "i_lonely_string.json rfc8259: accepted -> rejected\n"
+           "    default: accepted -> rejected\n"
+           "    round trip: same -> not run\n"
+           "    values: same -> not run\n"
+           "y_lonely_number.json rfc8259: accepted -> rejected\n"
+           "    default: accepted -> rejected\n"
+           "    round trip: same -> not run\n"
+           "    values: same -> not run\n"
+           "    now deviates\n"
+           "\n"
+           "2 document(s) changed, 0 added, 0 removed\n"},
+      {"shim on A", {runner, runnerB, "PRELOAD_A=" + shim},
+       {"--no-throughput", "system", "system", corpus_}, 1,
+       heading(shim, "") +
+           "\n"
+           "i_lonely_string.json rfc8259: rejected -> accepted\n"
+           "    default: rejected -> accepted\n"
+           "    round trip: not run -> same\n"
+           "    values: not run -> same\n"
+           "y_lonely_number.json rfc8259: rejected -> accepted\n"
+           "    default: rejected -> accepted\n"
+           "    round trip: not run -> same\n"
+           "    values: not run -> same\n"
+           "    no longer deviates\n"
+           "\n"
+           "2 document(s) changed, 0 added, 0 removed\n"},
+      {"no shim", {runner, runnerB},
+       {"--no-throughput", "system", "system", corpus_}, 0,
+       heading("", "") + "No change from the baseline\n"},
+  };
+  for (const auto& row : rows) {
+    const ScriptRun run = script(row.args, row.environment);
+    EXPECT_EQ(row.status, run.status) << row.name << ": " << run.err;
+    EXPECT_EQ(row.out, run.out) << row.name;
+    EXPECT_EQ("", run.err) << row.name;
+  }
+  EXPECT_FALSE(shellRanTheName());
+#endif
+}
+
+TEST_F(CompareBuildsTest, ErrorsEndWithStatusTwo) {
+  const std::string runners[] = {"RUNNER_A=" CONFORMANCE_RUNNER,
+                                 "RUNNER_B=" CONFORMANCE_RUNNER};
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    const char* message;
+  } rows[] = {
+      {"one prefix", {"--no-throughput", "system"}, "Usage: "},
+      {"unknown option", {"--fast", "system", "system"}, "unknown option --fast"},
+      {"prefix not a directory", {"--no-throughput", "system", corpus_ + "none"},
+       "is not a directory (nor \"system\")"},
+      {"a run fails", {"--no-throughput", "system", "system", corpus_ + "none"},
+       "the run against system failed"},
+  };
+  for (const auto& row : rows) {
+    const ScriptRun run = script(row.args, {runners[0], runners[1]});
+    EXPECT_EQ(2, run.status) << row.name;
+    EXPECT_NE(std::string::npos, run.err.find(row.message))
+        << row.name << ": " << run.err;
+  }
+  EXPECT_FALSE(shellRanTheName());
+}
+
+// No runner given: the script builds one (once, both sides being the same
+// installation) in a build directory of its own.
+TEST_F(CompareBuildsTest, BuildsTheRunnerItRuns) {
+  const std::string buildRoot = BUILD_ROOT;
+  const ScriptRun run = script({"--no-throughput", "system", "system", corpus_},
+                               {"BUILD_ROOT=" + buildRoot});
+  EXPECT_EQ(0, run.status) << run.err;
+  EXPECT_EQ(heading("", "") + "No change from the baseline\n", run.out);
+  EXPECT_NE(std::string::npos, run.err.find("  jsoncpp " + kVersion + " from "))
+      << run.err;
+  EXPECT_TRUE(fs::exists(buildRoot + "/a/conformance/conformance_runner"));
+  EXPECT_FALSE(fs::exists(buildRoot + "/b"));
+  EXPECT_FALSE(shellRanTheName());
+}
+
+} // namespace
