@@ -1,6 +1,5 @@
 #include "reports/baseline.h"
 
-#include "reports/deviation_places.h"
 #include "support/escape.h"
 #include "model/shard.h"
 
