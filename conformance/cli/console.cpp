@@ -1,7 +1,6 @@
 #include "cli/console.h"
 
 #include "support/escape.h"
-#include "cli/run.h"
 
 #include <cstdio>
 
@@ -11,9 +10,15 @@ void print(const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
-int usageError(const std::string& message) {
+ExitStatus fail(const std::string& message) {
   std::fprintf(stderr, "conformance_runner: %s\n", escapeBytes(message).c_str());
-  return kUsageError;
+  return ExitStatus::Error;
+}
+
+ExitStatus failCommandLine(const std::string& message) {
+  fail(message);
+  std::fputs("Try 'conformance_runner --help'.\n", stderr);
+  return ExitStatus::Error;
 }
 
 } // namespace conformance

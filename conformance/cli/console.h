@@ -4,6 +4,8 @@
 #ifndef CONFORMANCE_CONSOLE_H_INCLUDED
 #define CONFORMANCE_CONSOLE_H_INCLUDED
 
+#include "cli/exit_status.h"
+
 #include <string>
 
 namespace conformance {
@@ -12,8 +14,11 @@ namespace conformance {
 void print(const std::string& text);
 
 // Writes "conformance_runner: MESSAGE" to standard error, escaped; returns
-// the exit status of a usage error.
-int usageError(const std::string& message);
+// ExitStatus::Error. Every failure of the runner ends here.
+ExitStatus fail(const std::string& message);
+
+// fail() for a command line that cannot be read, with a pointer to --help.
+ExitStatus failCommandLine(const std::string& message);
 
 } // namespace conformance
 

@@ -1,13 +1,11 @@
 #include "cli/merge_run.h"
 
-#include "support/atomic_file.h"
 #include "cli/console.h"
-#include "reports/json_report.h"
-#include "reports/merge.h"
 #include "cli/report_files.h"
+#include "reports/merge.h"
 #include "reports/results_reader.h"
-#include "cli/run.h"
 #include "reports/text_report.h"
+#include "support/atomic_file.h"
 
 #include <cstdio>
 #include <utility>
@@ -15,41 +13,53 @@
 
 namespace conformance {
 
-int runMerge(const RunOptions& options) {
-  std::string error;
-  std::vector<ShardResults> shards;
+namespace {
+
+bool readShards(const RunOptions& options, std::vector<ShardResults>& shards,
+                std::string& error) {
   for (const std::string& path : options.paths_) {
     ShardResults shard;
     shard.name_ = path;
-    if (!readResultsFile(path, shard.results_, error))
-      return usageError("--merge " + error);
+    if (!readResultsFile(path, shard.results_, error)) {
+      error = "--merge " + error;
+      return false;
+    }
     shards.push_back(std::move(shard));
   }
+  return true;
+}
+
+ExitStatus printMerged(const RunResults& merged) {
+  ExitStatus status = ExitStatus::AllConform;
+  SummaryCounts counts;
+  for (const DocumentResult& result : merged.documents_) {
+    counts.add(result);
+    if (!result.deviates_) continue;
+    status = ExitStatus::Deviations;
+    print(formatRecord(result));
+  }
+  print(formatSummary(counts));
+  std::fflush(stdout);
+  return status;
+}
+
+} // namespace
+
+ExitStatus runMerge(const RunOptions& options) {
+  std::string error;
+  std::vector<ShardResults> shards;
+  if (!readShards(options, shards, error)) return fail(error);
   RunResults baseline;
   if (!options.jsonPath_.empty() && !checkWritable(options.jsonPath_, error))
-    return usageError(error);
-  if (!prepareReportFiles(options, baseline, error)) return usageError(error);
+    return fail(error);
+  if (!prepareReportFiles(options, baseline, error)) return fail(error);
   RunResults merged;
-  if (!mergeShards(shards, merged, error)) return usageError(error);
+  if (!mergeShards(shards, merged, error)) return fail(error);
 
-  int status = kAllConform;
-  if (!options.baselinePath_.empty()) {
-    status = printBaselineComparison(baseline, merged);
-  } else {
-    SummaryCounts counts;
-    for (const DocumentResult& result : merged.documents_) {
-      counts.add(result);
-      if (!result.deviates_) continue;
-      status = kDeviations;
-      print(formatRecord(result));
-    }
-    print(formatSummary(counts));
-    std::fflush(stdout);
-  }
-  if (!options.jsonPath_.empty() &&
-      !writeFileAtomically(options.jsonPath_, formatJsonReport(merged), error))
-    return usageError(error);
-  if (!writeReportFiles(options, merged, error)) return usageError(error);
+  const ExitStatus status = options.baselinePath_.empty()
+                                ? printMerged(merged)
+                                : printBaselineComparison(baseline, merged);
+  if (!writeReportFiles(options, merged, error)) return fail(error);
   return status;
 }
 

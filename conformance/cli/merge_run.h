@@ -3,17 +3,18 @@
 #ifndef CONFORMANCE_MERGE_RUN_H_INCLUDED
 #define CONFORMANCE_MERGE_RUN_H_INCLUDED
 
+#include "cli/exit_status.h"
 #include "cli/options.h"
 
 namespace conformance {
 
 // Reads every PATH as a shard's output, merges them, and prints the records
 // and the summary (or, with --baseline, the comparison) and writes the
-// --json, --junit and --html files. Returns the exit status: 0 or 1 as a
-// run's, 2 with a message when a file is not a shard's output, shards are
-// missing or overlap, or an output cannot be written; nothing is written
-// then.
-int runMerge(const RunOptions& options);
+// --json, --junit and --html files. Returns the exit status: AllConform or
+// Deviations as a run's; Error with a message when a file is not a shard's
+// output, shards are missing or overlap, or an output cannot be written
+// (nothing is written then).
+ExitStatus runMerge(const RunOptions& options);
 
 } // namespace conformance
 

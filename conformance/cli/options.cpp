@@ -3,10 +3,13 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 
 namespace conformance {
 
 namespace {
+
+// --- Reading values.
 
 bool parseCount(const std::string& text, std::uint64_t maximum,
                 std::uint64_t& value) {
@@ -19,50 +22,298 @@ bool parseCount(const std::string& text, std::uint64_t maximum,
   return true;
 }
 
+// Below a millisecond a limit would be no time at all once in nanoseconds.
+constexpr double kMinSeconds = 0.001;
+constexpr double kMaxSeconds = 1e6;
+
 bool parseSeconds(const std::string& text, double& value) {
   if (text.empty() || !((text[0] >= '0' && text[0] <= '9') || text[0] == '.'))
     return false;
   char* end = nullptr;
   const double parsed = std::strtod(text.c_str(), &end);
-  if (*end != '\0' || !std::isfinite(parsed) || parsed <= 0 || parsed > 1e6)
+  if (*end != '\0' || !std::isfinite(parsed) || parsed < kMinSeconds ||
+      parsed > kMaxSeconds)
     return false;
   value = parsed;
   return true;
 }
 
-void addSetting(const std::string& key, const std::string& value,
-                RunOptions& options) {
-  for (auto& setting : options.settings_) {
-    if (setting.first == key) {
-      setting.second = value;
-      return;
-    }
-  }
-  options.settings_.emplace_back(key, value);
-}
-
-// --- Comparing, reporting and splitting.
-
-bool takesReportValue(const std::string& name) {
-  return name == "--baseline" || name == "--junit" || name == "--html" ||
-         name == "--shard";
-}
-
-bool setReportOption(const std::string& name, const std::string& value,
-                     RunOptions& options, std::string& error) {
+// Sets the text of an option that needs one, refusing an empty value.
+bool setText(const std::string& value, std::string& target,
+             const std::string& message, std::string& error) {
   if (value.empty()) {
-    error = name + (name == "--shard" ? " needs K/N" : " needs a file name");
+    error = message;
     return false;
   }
-  if (name == "--baseline") options.baselinePath_ = value;
-  else if (name == "--junit") options.junitPath_ = value;
-  else if (name == "--html") options.htmlPath_ = value;
-  else options.shard_ = value;
+  target = value;
   return true;
 }
 
-// What only shows once the whole command line is read.
-bool checkReportOptions(const RunOptions& options, std::string& error) {
+bool addSetting(const std::string& text, RunOptions& options,
+                std::string& error) {
+  const std::size_t separator = text.find('=');
+  if (separator == std::string::npos || separator == 0) {
+    error = "--setting takes KEY=VALUE, not " + text;
+    return false;
+  }
+  const std::string key = text.substr(0, separator);
+  const std::string value = text.substr(separator + 1);
+  for (auto& setting : options.settings_) {
+    if (setting.first == key) {
+      setting.second = value;
+      return true;
+    }
+  }
+  options.settings_.emplace_back(key, value);
+  return true;
+}
+
+bool setTimeout(const std::string& value, RunOptions& options,
+                std::string& error) {
+  if (parseSeconds(value, options.timeoutSeconds_)) return true;
+  error = "--timeout takes a number of seconds from 0.001 to 1000000, not " +
+          value;
+  return false;
+}
+
+bool setMemoryLimit(const std::string& value, RunOptions& options,
+                    std::string& error) {
+  if (parseCount(value, std::uint64_t(1) << 40, options.memoryLimitMiB_))
+    return true;
+  error = "--memory-limit takes a number of MiB, not " + value;
+  return false;
+}
+
+bool setJobs(const std::string& value, RunOptions& options,
+             std::string& error) {
+  std::uint64_t count = 0;
+  if (!parseCount(value, 1024, count) || count == 0) {
+    error = "--jobs takes a number of workers from 1 to 1024, not " + value;
+    return false;
+  }
+  options.jobs_ = static_cast<unsigned>(count);
+  return true;
+}
+
+bool setGenerate(const std::string& value, RunOptions& options,
+                 std::string& error) {
+  std::uint64_t count = 0;
+  if (!parseCount(value, kMaxGenerated, count) || count == 0) {
+    error = "--generate takes a number of documents from 1 to " +
+            std::to_string(kMaxGenerated) + ", not " + value;
+    return false;
+  }
+  options.generate_ = true;
+  options.generateCount_ = count;
+  return true;
+}
+
+bool setSeed(const std::string& value, RunOptions& options,
+             std::string& error) {
+  if (parseCount(value, UINT64_MAX, options.seed_)) return true;
+  error = "--seed takes a number from 0 to " + std::to_string(UINT64_MAX) +
+          ", not " + value;
+  return false;
+}
+
+// --- The table. Help lines after the first are indented under the first.
+
+using G = OptionGroup;
+using Error = std::string;
+
+const std::vector<OptionSpec> kOptions = {
+    {"--profile", nullptr, "NAME", G::Run, true,
+     "run this reader profile only (repeatable); all four\n"
+     "by default:\n"
+     "  rfc8259  CharReaderBuilder::strictMode, with\n"
+     "           strictRoot and rejectDupKeys false\n"
+     "  strict   CharReaderBuilder::strictMode\n"
+     "  default  a default CharReaderBuilder\n"
+     "  legacy   Json::Reader with Features::strictMode",
+     [](const std::string& value, RunOptions& options, Error&) {
+       options.profiles_.push_back(value);
+       return true;
+     }},
+    {"--setting", nullptr, "KEY=VALUE", G::Run, true,
+     "change a CharReaderBuilder setting of every\n"
+     "builder-based profile (repeatable); VALUE is JSON,\n"
+     "for example stackLimit=100000 or allowComments=true",
+     addSetting},
+    {"--timeout", nullptr, "SECONDS", G::Run, false,
+     "time limit of each parse and of the round trip of\n"
+     "each document (default 5; at least 0.001)",
+     setTimeout},
+    {"--memory-limit", nullptr, "MIB", G::Run, false,
+     "address-space cap of each worker process, in MiB\n"
+     "(default 2048; 0 for none)",
+     setMemoryLimit},
+    {"--jobs", nullptr, "N", G::Run, false,
+     "worker processes run at once (default: one per core)", setJobs},
+    {"--json", nullptr, "FILE", G::Run, false,
+     "also write every outcome to FILE as JSON (written to\n"
+     "a temporary file and renamed when the run ends)",
+     [](const std::string& value, RunOptions& options, Error& error) {
+       return setText(value, options.jsonPath_, "--json needs a file name",
+                      error);
+     }},
+    {"--locale", nullptr, "NAME", G::Run, false,
+     "workers set the C and C++ global locales to NAME\n"
+     "before they read or write, as applications do at\n"
+     "start-up; outcomes are judged as under \"C\"",
+     [](const std::string& value, RunOptions& options, Error& error) {
+       return setText(value, options.locale_, "--locale needs a locale name",
+                      error);
+     }},
+    {"--generate", nullptr, "N", G::Run, false,
+     "run N documents the runner makes itself instead of\n"
+     "files: valid RFC 8259 texts weighted toward what breaks\n"
+     "readers, and single-byte mutations of them; no PATH",
+     setGenerate},
+    {"--seed", nullptr, "S", G::Run, false,
+     "the set --generate makes (default 1): the same seed\n"
+     "gives the same documents on every machine",
+     setSeed},
+    {"--save-findings", nullptr, "DIR", G::Run, false,
+     "write every deviating document to DIR (created when\n"
+     "missing), under a name that re-runs as it was judged",
+     [](const std::string& value, RunOptions& options, Error& error) {
+       return setText(value, options.findingsDirectory_,
+                      "--save-findings needs a directory", error);
+     }},
+    {"--help", "-h", nullptr, G::Run, true, "print this text and exit",
+     [](const std::string&, RunOptions& options, Error&) {
+       options.help_ = true;
+       return true;
+     }},
+    {"--version", nullptr, nullptr, G::Run, true,
+     "print the runner's version, the jsoncpp it was built\n"
+     "against and the jsoncpp it loaded, and exit",
+     [](const std::string&, RunOptions& options, Error&) {
+       options.version_ = true;
+       return true;
+     }},
+    {"--baseline", nullptr, "FILE", G::Reports, false,
+     "compare with the --json FILE of an earlier run and\n"
+     "print only what changed: outcomes, checks, documents\n"
+     "added or removed (no progress lines, no records)",
+     [](const std::string& value, RunOptions& options, Error& error) {
+       return setText(value, options.baselinePath_,
+                      "--baseline needs a file name", error);
+     }},
+    {"--junit", nullptr, "FILE", G::Reports, false,
+     "also write JUnit XML to FILE: a testsuite per\n"
+     "profile, a testcase per document",
+     [](const std::string& value, RunOptions& options, Error& error) {
+       return setText(value, options.junitPath_, "--junit needs a file name",
+                      error);
+     }},
+    {"--html", nullptr, "FILE", G::Reports, false,
+     "also write a results page to FILE: one row per\n"
+     "document, one column per profile",
+     [](const std::string& value, RunOptions& options, Error& error) {
+       return setText(value, options.htmlPath_, "--html needs a file name",
+                      error);
+     }},
+    {"--shard", nullptr, "K/N", G::Reports, false,
+     "run shard K (from 0) of N: the documents at run-order\n"
+     "positions i with i % N == K; without it,\n"
+     "GTEST_SHARD_INDEX/GTEST_TOTAL_SHARDS or\n"
+     "TEST_SHARD_INDEX/TEST_TOTAL_SHARDS choose, and a\n"
+     "file named by TEST_SHARD_STATUS_FILE is touched",
+     [](const std::string& value, RunOptions& options, Error& error) {
+       return setText(value, options.shard_, "--shard needs K/N", error);
+     }},
+    {"--merge", nullptr, nullptr, G::Reports, true,
+     "run nothing: each PATH is a shard's --json output;\n"
+     "the merged results are reported as the unsplit run's\n"
+     "(records, summary, --json, --junit, --html, --baseline)",
+     [](const std::string&, RunOptions& options, Error&) {
+       options.merge_ = true;
+       return true;
+     }},
+};
+
+// --- Reading the command line.
+
+struct CommandLine {
+  int argc_;
+  const char* const* argv_;
+  int next_ = 0;
+  bool optionsEnded_ = false;
+  std::set<std::string> given_;  // options met so far, by name
+};
+
+const OptionSpec* findOption(const std::string& name) {
+  for (const OptionSpec& spec : kOptions)
+    if (name == spec.name_ || (spec.shortName_ && name == spec.shortName_))
+      return &spec;
+  return nullptr;
+}
+
+// The value of the option just read: after '=' in the same argument, or the
+// next argument.
+bool takeValue(const OptionSpec& spec, bool inArgument, CommandLine& line,
+               std::string& value, std::string& error) {
+  if (spec.placeholder_ == nullptr) {
+    if (!inArgument) return true;
+    error = std::string(spec.name_) + " takes no value";
+    // The files a merge reads are PATHs, not a value of --merge.
+    if (std::string(spec.name_) == "--merge")
+      error += ": the shards' files follow as PATHs";
+    return false;
+  }
+  if (inArgument) return true;
+  if (line.next_ == line.argc_) {
+    error = std::string(spec.name_) + " needs a value";
+    return false;
+  }
+  value = line.argv_[line.next_++];
+  return true;
+}
+
+bool noteGiven(const OptionSpec& spec, CommandLine& line, std::string& error) {
+  if (line.given_.insert(spec.name_).second || spec.repeatable_) return true;
+  error = std::string(spec.name_) + " is given more than once";
+  return false;
+}
+
+bool readOption(const std::string& argument, CommandLine& line,
+                RunOptions& options, std::string& error) {
+  // --name VALUE or --name=VALUE
+  std::string name = argument;
+  std::string value;
+  const std::size_t equals = argument.find('=');
+  const bool inArgument =
+      argument.compare(0, 2, "--") == 0 && equals != std::string::npos;
+  if (inArgument) {
+    name = argument.substr(0, equals);
+    value = argument.substr(equals + 1);
+  }
+  const OptionSpec* spec = findOption(name);
+  if (spec == nullptr) {
+    error = "unknown option " + argument;
+    return false;
+  }
+  return takeValue(*spec, inArgument, line, value, error) &&
+         noteGiven(*spec, line, error) && spec->apply_(value, options, error);
+}
+
+bool readArgument(CommandLine& line, RunOptions& options, std::string& error) {
+  const std::string argument = line.argv_[line.next_++];
+  if (line.optionsEnded_ || argument.size() < 2 || argument[0] != '-') {
+    options.paths_.push_back(argument);
+    return true;
+  }
+  if (argument == "--") {
+    line.optionsEnded_ = true;
+    return true;
+  }
+  return readOption(argument, line, options, error);
+}
+
+// --- What only shows once the whole command line is read.
+
+bool checkDistinctOutputs(const RunOptions& options, std::string& error) {
   const std::pair<const char*, const std::string*> outputs[] = {
       {"--json", &options.jsonPath_},
       {"--junit", &options.junitPath_},
@@ -77,252 +328,57 @@ bool checkReportOptions(const RunOptions& options, std::string& error) {
       }
     }
   }
+  return true;
+}
+
+// The shards' runs chose these; a merge cannot change them.
+const char* runOptionGiven(const RunOptions& options) {
+  if (!options.profiles_.empty()) return "--profile";
+  if (!options.settings_.empty()) return "--setting";
+  if (!options.shard_.empty()) return "--shard";
+  if (options.generate_) return "--generate";
+  if (!options.locale_.empty()) return "--locale";
+  if (!options.findingsDirectory_.empty()) return "--save-findings";
+  return nullptr;
+}
+
+bool checkMerge(const RunOptions& options, std::string& error) {
   if (!options.merge_) return true;
   if (options.paths_.empty()) {
     error = "--merge needs the shards' --json files";
     return false;
   }
-  // The shards' runs chose these; a merge cannot change them.
-  const char* runOption = !options.profiles_.empty()   ? "--profile"
-                          : !options.settings_.empty() ? "--setting"
-                          : !options.shard_.empty()    ? "--shard"
-                          : options.generate_          ? "--generate"
-                          : !options.locale_.empty()   ? "--locale"
-                          : !options.findingsDirectory_.empty()
-                              ? "--save-findings"
-                              : nullptr;
-  if (runOption != nullptr) {
-    error = std::string(runOption) + " does not go with --merge, which runs "
-            "nothing";
-    return false;
-  }
-  return true;
+  const char* runOption = runOptionGiven(options);
+  if (runOption == nullptr) return true;
+  error = std::string(runOption) + " does not go with --merge, which runs "
+          "nothing";
+  return false;
 }
 
-// --- end of comparing, reporting and splitting
-
-} // namespace
-
-bool parseOptions(int argc, const char* const* argv, RunOptions& options,
-                  std::string& error) {
-  options = RunOptions();
-  bool optionsEnded = false;
-  bool seedGiven = false;
-  for (int i = 0; i < argc; ++i) {
-    const std::string argument = argv[i];
-    if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
-      options.paths_.push_back(argument);
-      continue;
-    }
-    if (argument == "--") {
-      optionsEnded = true;
-      continue;
-    }
-    if (argument == "--help" || argument == "-h") {
-      options.help_ = true;
-      continue;
-    }
-    // --name VALUE or --name=VALUE
-    std::string name = argument;
-    std::string value;
-    bool hasValue = false;
-    const std::size_t equals = argument.find('=');
-    if (argument.compare(0, 2, "--") == 0 && equals != std::string::npos) {
-      name = argument.substr(0, equals);
-      value = argument.substr(equals + 1);
-      hasValue = true;
-    }
-    // Comparing, reporting and splitting.
-    if (name == "--merge") {
-      if (hasValue) {
-        error = "--merge takes no value: the shards' files follow as PATHs";
-        return false;
-      }
-      options.merge_ = true;
-      continue;
-    }
-    if (takesReportValue(name)) {
-      if (!hasValue) {
-        if (i + 1 == argc) {
-          error = name + " needs a value";
-          return false;
-        }
-        value = argv[++i];
-      }
-      if (!setReportOption(name, value, options, error)) return false;
-      continue;
-    }
-    const bool takesValue = name == "--profile" || name == "--setting" ||
-                            name == "--timeout" || name == "--memory-limit" ||
-                            name == "--jobs" || name == "--json" ||
-                            name == "--locale" || name == "--generate" ||
-                            name == "--seed" || name == "--save-findings";
-    if (!takesValue) {
-      error = "unknown option " + argument;
-      return false;
-    }
-    if (!hasValue) {
-      if (i + 1 == argc) {
-        error = name + " needs a value";
-        return false;
-      }
-      value = argv[++i];
-    }
-    std::uint64_t count = 0;
-    if (name == "--profile") {
-      options.profiles_.push_back(value);
-    } else if (name == "--setting") {
-      const std::size_t separator = value.find('=');
-      if (separator == std::string::npos || separator == 0) {
-        error = "--setting takes KEY=VALUE, not " + value;
-        return false;
-      }
-      addSetting(value.substr(0, separator), value.substr(separator + 1), options);
-    } else if (name == "--timeout") {
-      if (!parseSeconds(value, options.timeoutSeconds_)) {
-        error = "--timeout takes a number of seconds above 0, not " + value;
-        return false;
-      }
-    } else if (name == "--memory-limit") {
-      if (!parseCount(value, std::uint64_t(1) << 40, count)) {
-        error = "--memory-limit takes a number of MiB, not " + value;
-        return false;
-      }
-      options.memoryLimitMiB_ = count;
-    } else if (name == "--jobs") {
-      if (!parseCount(value, 1024, count) || count == 0) {
-        error = "--jobs takes a number of workers from 1 to 1024, not " + value;
-        return false;
-      }
-      options.jobs_ = static_cast<unsigned>(count);
-    } else if (name == "--locale") {
-      if (value.empty()) {
-        error = "--locale needs a locale name";
-        return false;
-      }
-      options.locale_ = value;
-    } else if (name == "--generate") {
-      if (!parseCount(value, kMaxGenerated, count) || count == 0) {
-        error = "--generate takes a number of documents from 1 to " +
-                std::to_string(kMaxGenerated) + ", not " + value;
-        return false;
-      }
-      options.generate_ = true;
-      options.generateCount_ = count;
-    } else if (name == "--seed") {
-      if (!parseCount(value, UINT64_MAX, count)) {
-        error = "--seed takes a number from 0 to " + std::to_string(UINT64_MAX) +
-                ", not " + value;
-        return false;
-      }
-      options.seed_ = count;
-      seedGiven = true;
-    } else if (name == "--save-findings") {
-      if (value.empty()) {
-        error = "--save-findings needs a directory";
-        return false;
-      }
-      options.findingsDirectory_ = value;
-    } else {
-      if (value.empty()) {
-        error = "--json needs a file name";
-        return false;
-      }
-      options.jsonPath_ = value;
-    }
-  }
+bool checkTogether(const CommandLine& line, const RunOptions& options,
+                   std::string& error) {
   if (options.generate_ && !options.paths_.empty()) {
     error = "--generate runs generated documents only: no PATH with it";
     return false;
   }
-  if (seedGiven && !options.generate_) {
+  if (line.given_.count("--seed") != 0 && !options.generate_) {
     error = "--seed is for --generate";
     return false;
   }
-  if (!checkReportOptions(options, error)) return false;
-  return true;
+  return checkDistinctOutputs(options, error) && checkMerge(options, error);
 }
 
-std::string usageText() {
-  return R"(Usage: conformance_runner [OPTION...] [PATH...]
+} // namespace
 
-Runs the readers and the writer of jsoncpp on JSON documents and reports
-where they deviate from RFC 8259. Each PATH is a file, or a directory whose
-*.json files are run (not recursively) in bytewise order of their names.
-Without PATH, the corpus that ships with the runner is run.
+const std::vector<OptionSpec>& optionTable() { return kOptions; }
 
-A file named y_* must be accepted and n_* must be rejected; i_* may go
-either way. For any other name the reference parser (simdjson) decides:
-what it accepts must be accepted, what it rejects must be rejected, and
-what it refuses only for a limit of its own may go either way. r_* files
-must be accepted and printed back byte for byte by the compact writer
-("indentation" ""); a difference is a text change. Acceptance is judged on
-the rfc8259 profile, whose value must also equal the reference's value
-wherever both accept. Under every profile, a crash or a time-out deviates,
-and so does a round trip (the value written and read back) that changes
-the value.
-
-On a terminal, progress is one line that updates; into a file or a pipe,
-one line per document.
-
-Options:
-  --profile NAME       run this reader profile only (repeatable); all four
-                       by default:
-                         rfc8259  CharReaderBuilder::strictMode, with
-                                  strictRoot and rejectDupKeys false
-                         strict   CharReaderBuilder::strictMode
-                         default  a default CharReaderBuilder
-                         legacy   Json::Reader with Features::strictMode
-  --setting KEY=VALUE  change a CharReaderBuilder setting of every
-                       builder-based profile (repeatable); VALUE is JSON,
-                       for example stackLimit=100000 or allowComments=true
-  --timeout SECONDS    time limit of each parse and of the round trip of
-                       each document (default 5)
-  --memory-limit MIB   address-space cap of each worker process, in MiB
-                       (default 2048; 0 for none)
-  --jobs N             worker processes run at once (default: one per core)
-  --json FILE          also write every outcome to FILE as JSON (written to
-                       a temporary file and renamed when the run ends)
-  --locale NAME        workers set the C and C++ global locales to NAME
-                       before they read or write, as applications do at
-                       start-up; outcomes are judged as under "C"
-  --generate N         run N documents the runner makes itself instead of
-                       files: valid RFC 8259 texts weighted toward what breaks
-                       readers, and single-byte mutations of them; no PATH
-  --seed S             the set --generate makes (default 1): the same seed
-                       gives the same documents on every machine
-  --save-findings DIR  write every deviating document to DIR (created when
-                       missing), under a name that re-runs as it was judged
-  --help               print this text and exit
-
-Comparing, reporting and splitting:
-  --baseline FILE      compare with the --json FILE of an earlier run and
-                       print only what changed: outcomes, checks, documents
-                       added or removed (no progress lines, no records)
-  --junit FILE         also write JUnit XML to FILE: a testsuite per
-                       profile, a testcase per document
-  --html FILE          also write a results page to FILE: one row per
-                       document, one column per profile
-  --shard K/N          run shard K (from 0) of N: the documents at run-order
-                       positions i with i % N == K; without it,
-                       GTEST_SHARD_INDEX/GTEST_TOTAL_SHARDS or
-                       TEST_SHARD_INDEX/TEST_TOTAL_SHARDS choose, and a
-                       file named by TEST_SHARD_STATUS_FILE is touched
-  --merge              run nothing: each PATH is a shard's --json output;
-                       the merged results are reported as the unsplit run's
-                       (records, summary, --json, --junit, --html, --baseline)
-
-The --junit and --html files are written like --json.
-
-Exit status: 0 when no document deviates, 1 when one does (a text change
-included), 2 for a bad command line, an unreadable or empty PATH, an
-unknown profile, setting or locale, an unwritable --json FILE or
---save-findings DIR (then nothing is run or written).
-With --baseline, 0 when nothing changed and 1 when something did; 2 also
-when FILE is not a runner output. With --merge, 2 also for a file that is
-not a shard's output and for missing or overlapping shards. --junit and
---html files that cannot be written are refused like --json.
-)";
+bool parseOptions(int argc, const char* const* argv, RunOptions& options,
+                  std::string& error) {
+  options = RunOptions();
+  CommandLine line{argc, argv, 0, false, {}};
+  while (line.next_ < argc)
+    if (!readArgument(line, options, error)) return false;
+  return checkTogether(line, options, error);
 }
 
 } // namespace conformance

@@ -31,6 +31,7 @@ struct RunOptions {
   std::uint64_t seed_ = kDefaultSeed;
   std::string findingsDirectory_;      // empty: findings are not saved
   bool help_ = false;
+  bool version_ = false;
 
   // Comparing, reporting and splitting.
   std::string baselinePath_;           // empty: no comparison
@@ -40,9 +41,31 @@ struct RunOptions {
   bool merge_ = false;                 // no run: paths_ are shards' --json
 };
 
+// The heading an option is listed under in --help.
+enum class OptionGroup { Run, Reports };
+
+// One option of the command line. Parsing and --help both read the table of
+// these, so an option is declared in one place.
+struct OptionSpec {
+  const char* name_;         // "--json"
+  const char* shortName_;    // "-h", or nullptr
+  const char* placeholder_;  // "FILE"; nullptr: a flag, which takes no value
+  OptionGroup group_;
+  bool repeatable_;          // false: given twice is refused (flags may repeat)
+  const char* help_;         // the --help lines, '\n' between them
+  // Applies the value (empty for a flag) to the options; false with a
+  // message for a value it refuses.
+  bool (*apply_)(const std::string& value, RunOptions& options,
+                 std::string& error);
+};
+
+// Every option, in the order --help lists them.
+const std::vector<OptionSpec>& optionTable();
+
 // Reads the arguments after the program name. False with a message for an
-// unknown option, a missing or malformed value. Profile names and settings
-// are checked later, against the library.
+// unknown option, a missing or malformed value, or a single-valued option
+// given twice. Profile names and settings are checked later, against the
+// library.
 bool parseOptions(int argc, const char* const* argv, RunOptions& options,
                   std::string& error);
 

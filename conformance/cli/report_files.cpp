@@ -3,6 +3,7 @@
 #include "support/atomic_file.h"
 #include "reports/baseline.h"
 #include "reports/html_report.h"
+#include "reports/json_report.h"
 #include "reports/junit_report.h"
 #include "reports/results_reader.h"
 #include "reports/text_report.h"
@@ -26,6 +27,9 @@ bool prepareReportFiles(const RunOptions& options, RunResults& baseline,
 
 bool writeReportFiles(const RunOptions& options, const RunResults& results,
                       std::string& error) {
+  if (!options.jsonPath_.empty() &&
+      !writeFileAtomically(options.jsonPath_, formatJsonReport(results), error))
+    return false;
   if (!options.junitPath_.empty() &&
       !writeFileAtomically(options.junitPath_,
                            formatJUnitReport(results, formatRecord), error))
@@ -35,12 +39,12 @@ bool writeReportFiles(const RunOptions& options, const RunResults& results,
                              error);
 }
 
-int printBaselineComparison(const RunResults& baseline,
-                            const RunResults& results) {
+ExitStatus printBaselineComparison(const RunResults& baseline,
+                                   const RunResults& results) {
   const BaselineComparison comparison = compareWithBaseline(baseline, results);
   std::fwrite(comparison.report_.data(), 1, comparison.report_.size(), stdout);
   std::fflush(stdout);
-  return comparison.status();
+  return comparison.changed_ ? ExitStatus::Deviations : ExitStatus::AllConform;
 }
 
 } // namespace conformance

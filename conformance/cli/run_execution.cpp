@@ -1,0 +1,115 @@
+#include "cli/run_execution.h"
+
+#include "checks/profiles.h"
+#include "cli/console.h"
+#include "cli/progress_line.h"
+#include "model/verdict.h"
+#include "support/escape.h"
+#include "workers/worker_pool.h"
+
+#include <json/version.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace conformance {
+
+namespace {
+
+// What the results say of the run besides its documents.
+void describeRun(const RunOptions& options, const RunPlan& plan,
+                 RunResults& results) {
+  results.library_ = JSONCPP_VERSION_STRING;
+  for (const Profile& profile : plan.setup_.profiles_)
+    results.profiles_.push_back(profile.name_);
+  results.settings_ = options.settings_;
+  if (plan.shard_.count_ != 0) {
+    results.shardIndex_ = plan.shard_.index_;
+    results.shardCount_ = plan.shard_.count_;
+    results.unsplitDocuments_ = plan.unsplitDocuments_;
+  }
+  if (!options.locale_.empty()) results.locale_ = options.locale_;
+}
+
+std::string savedPath(const std::string& directory, const std::string& name) {
+  if (!directory.empty() && directory.back() == '/') return directory + name;
+  return directory + "/" + name;
+}
+
+// Takes each document's result as a worker hands it back.
+class ResultCollector {
+public:
+  ResultCollector(const RunOptions& options, const RunPlan& plan,
+                  RunOutcome& outcome)
+      : options_(options), plan_(plan), outcome_(outcome) {
+    if (isatty(STDOUT_FILENO))
+      progress_ = std::make_unique<ProgressLine>(plan.documents_.size());
+  }
+  ~ResultCollector() {
+    if (progress_) progress_->clear();
+  }
+
+  void take(std::size_t index, DocumentResult& result) {
+    judgeDocument(result);
+    result.index_ = plan_.documents_.unsplitIndex(index);
+    if (!result.savedAs_.empty()) {
+      result.savedAs_ = savedPath(options_.findingsDirectory_, result.savedAs_);
+      ++outcome_.saved_;
+    }
+    outcome_.counts_.add(result);
+    noteReference(result);
+    showProgress(result);
+    // Without report files only the deviating documents are kept, for their
+    // records: a run of millions of documents holds little more than its
+    // counts.
+    if (plan_.keepAll_ || result.deviates_)
+      outcome_.results_.documents_.push_back(std::move(result));
+  }
+
+private:
+  void noteReference(const DocumentResult& result) {
+    const std::string note = referenceNote(result);
+    if (note.empty()) return;
+    if (progress_) progress_->clear();
+    std::fflush(stdout);
+    std::fprintf(stderr, "conformance_runner: %s\n", escapeBytes(note).c_str());
+  }
+
+  // Under --baseline only what changed is printed.
+  void showProgress(const DocumentResult& result) {
+    const SummaryCounts& counts = outcome_.counts_;
+    if (progress_)
+      progress_->update(counts.documents_, counts.documents_ - counts.conforming_);
+    else if (options_.baselinePath_.empty())
+      print(formatProgressLine(result));
+  }
+
+  const RunOptions& options_;
+  const RunPlan& plan_;
+  RunOutcome& outcome_;
+  std::unique_ptr<ProgressLine> progress_;
+};
+
+} // namespace
+
+bool executeRun(const RunOptions& options, const RunPlan& plan,
+                RunOutcome& outcome, std::string& error) {
+  WorkerPool pool(plan.setup_, plan.jobs_, options.timeoutSeconds_);
+  if (!pool.start(error)) return false;
+  describeRun(options, plan, outcome.results_);
+  bool ran = false;
+  {
+    ResultCollector collector(options, plan, outcome);
+    ran = pool.run(
+        [&collector](std::size_t index, DocumentResult& result) {
+          collector.take(index, result);
+        },
+        error);
+  }
+  if (!ran) std::fflush(stdout);
+  return ran;
+}
+
+} // namespace conformance

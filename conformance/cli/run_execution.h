@@ -1,0 +1,31 @@
+// The run itself: the workers over the plan's documents, each outcome judged
+// as it comes back, progress shown, results gathered for the report.
+#ifndef CONFORMANCE_RUN_EXECUTION_H_INCLUDED
+#define CONFORMANCE_RUN_EXECUTION_H_INCLUDED
+
+#include "cli/options.h"
+#include "cli/run_plan.h"
+#include "model/results.h"
+#include "reports/text_report.h"
+
+#include <cstddef>
+#include <string>
+
+namespace conformance {
+
+struct RunOutcome {
+  RunResults results_;     // every document, or the deviating ones only
+  SummaryCounts counts_;   // of every document
+  std::size_t saved_ = 0;  // documents --save-findings wrote
+};
+
+// Runs the plan. Prints a progress line per document (none under
+// --baseline; one updating line on a terminal) and the reference's notes.
+// False with a message when the workers cannot start or the run cannot go
+// on.
+bool executeRun(const RunOptions& options, const RunPlan& plan,
+                RunOutcome& outcome, std::string& error);
+
+} // namespace conformance
+
+#endif // CONFORMANCE_RUN_EXECUTION_H_INCLUDED

@@ -1,0 +1,156 @@
+#include "cli/run_plan.h"
+
+#include "checks/profiles.h"
+#include "checks/steps.h"
+#include "cli/report_files.h"
+#include "inputs/corpus.h"
+#include "inputs/findings.h"
+#include "support/atomic_file.h"
+
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <locale>
+#include <thread>
+
+namespace conformance {
+
+namespace {
+
+// The legacy reader takes no CharReaderBuilder setting: one given to a run
+// of legacy alone would change nothing.
+bool checkSettingsApply(const RunOptions& options,
+                        const std::vector<Profile>& profiles,
+                        std::string& error) {
+  if (options.settings_.empty()) return true;
+  for (const Profile& profile : profiles)
+    if (profile.kind_ == ReaderKind::Builder) return true;
+  error = "--setting changes builder-based profiles only, and none runs "
+          "(legacy takes no setting)";
+  return false;
+}
+
+// Whether the workers will be able to set the locale, tried in a child that
+// ends at once: this process keeps the "C" locale, and none of the memory
+// the C library keeps for a locale it loaded.
+bool checkLocale(const std::string& name, std::string& error) {
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child < 0) {
+    error = "cannot start a process to try the locale " + name;
+    return false;
+  }
+  if (child == 0) {
+    if (std::setlocale(LC_ALL, name.c_str()) == nullptr) _exit(1);
+    try {
+      std::locale cxx(name);
+    } catch (...) {
+      _exit(1);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+  error = "unknown locale " + name;
+  return false;
+}
+
+// The readers, their checks and the worker's limits.
+bool planReaders(const RunOptions& options, WorkerSetup& setup,
+                 std::string& error) {
+  if (!makeProfiles(options.profiles_, options.settings_, setup.profiles_,
+                    error) ||
+      !checkSettingsApply(options, setup.profiles_, error))
+    return false;
+  setup.steps_ = planSteps(setup.profiles_);
+  setup.memoryLimitMiB_ = options.memoryLimitMiB_;
+  if (!options.locale_.empty() && !checkLocale(options.locale_, error))
+    return false;
+  setup.locale_ = options.locale_;
+  return true;
+}
+
+bool collect(const RunOptions& options, DocumentList& documents,
+             std::string& error) {
+  if (options.generate_) {
+    documents = DocumentList(options.seed_, options.generateCount_);
+    return true;
+  }
+  std::vector<std::string> paths = options.paths_;
+  if (paths.empty()) {
+    const std::string bundled = findBundledCorpus();
+    if (bundled.empty()) {
+      error = "no PATH given, and the bundled corpus was not found";
+      return false;
+    }
+    paths.push_back(bundled);
+  }
+  std::vector<DocumentRef> files;
+  if (!collectDocuments(paths, files, error)) return false;
+  documents = DocumentList(std::move(files));
+  return true;
+}
+
+// Every output is checked before the run starts, the findings directory
+// made: a run that cannot write its results does not run.
+bool planOutputs(const RunOptions& options, RunPlan& plan, std::string& error) {
+  if (!options.jsonPath_.empty() && !checkWritable(options.jsonPath_, error))
+    return false;
+  if (!options.findingsDirectory_.empty() &&
+      !prepareFindingsDirectory(options.findingsDirectory_, error))
+    return false;
+  plan.setup_.findingsDirectory_ = options.findingsDirectory_;
+  plan.keepAll_ = !options.jsonPath_.empty() || !options.junitPath_.empty() ||
+                  !options.htmlPath_.empty() || !options.baselinePath_.empty();
+  // Without them, conforming documents come back without their details.
+  plan.setup_.slimResults_ = !plan.keepAll_;
+  return prepareReportFiles(options, plan.baseline_, error);
+}
+
+// Cuts the documents to the shard's share; each kept document keeps its
+// position in the unsplit run.
+bool planShard(const RunOptions& options, RunPlan& plan, std::string& error) {
+  if (!chooseShard(options.shard_.empty() ? nullptr : &options.shard_,
+                   [](const char* name) { return std::getenv(name); },
+                   plan.shard_, error))
+    return false;
+  plan.unsplitDocuments_ = plan.documents_.unsplitSize();
+  if (plan.shard_.count_ == 0) return true;
+  std::vector<std::uint64_t> kept;
+  for (std::uint64_t i = 0; i < plan.unsplitDocuments_; ++i)
+    if (shardHolds(plan.shard_, i)) kept.push_back(i);
+  plan.documents_.keepOnly(std::move(kept));
+  return true;
+}
+
+// The cores this process may run on.
+unsigned coreCount() {
+#ifdef CPU_COUNT
+  cpu_set_t cores;
+  if (sched_getaffinity(0, sizeof cores, &cores) == 0 && CPU_COUNT(&cores) > 0)
+    return static_cast<unsigned>(CPU_COUNT(&cores));
+#endif
+  const unsigned count = std::thread::hardware_concurrency();
+  return count > 0 ? count : 1;
+}
+
+} // namespace
+
+bool planRun(const RunOptions& options, RunPlan& plan, std::string& error) {
+  if (!planReaders(options, plan.setup_, error) ||
+      !collect(options, plan.documents_, error) ||
+      !planOutputs(options, plan, error) || !planShard(options, plan, error))
+    return false;
+  plan.setup_.documents_ = &plan.documents_;
+  plan.jobs_ = options.jobs_ != 0 ? options.jobs_ : coreCount();
+  return true;
+}
+
+} // namespace conformance

@@ -1,0 +1,41 @@
+// What a run will do, settled before any worker starts: the profiles and
+// steps, the documents of this shard, and the outputs, each checked so that
+// a bad command line runs and writes nothing.
+#ifndef CONFORMANCE_RUN_PLAN_H_INCLUDED
+#define CONFORMANCE_RUN_PLAN_H_INCLUDED
+
+#include "cli/options.h"
+#include "inputs/document_list.h"
+#include "model/results.h"
+#include "model/shard.h"
+#include "workers/worker.h"
+
+#include <cstdint>
+#include <string>
+
+namespace conformance {
+
+struct RunPlan {
+  RunPlan() = default;
+  RunPlan(const RunPlan&) = delete;  // setup_ points at documents_
+  RunPlan& operator=(const RunPlan&) = delete;
+
+  WorkerSetup setup_;
+  DocumentList documents_;             // this shard's documents
+  Shard shard_;
+  std::uint64_t unsplitDocuments_ = 0;
+  RunResults baseline_;                // the --baseline file, read
+  // Every outcome is kept for the report files and the baseline comparison;
+  // otherwise only deviating documents are, for their records.
+  bool keepAll_ = false;
+  unsigned jobs_ = 1;
+};
+
+// Fills the plan from the options. False with a message for an unknown
+// profile, setting or locale, a --setting no profile takes, an unreadable or
+// empty PATH, an unwritable output, a bad baseline or shard.
+bool planRun(const RunOptions& options, RunPlan& plan, std::string& error);
+
+} // namespace conformance
+
+#endif // CONFORMANCE_RUN_PLAN_H_INCLUDED

@@ -1,0 +1,41 @@
+#include "cli/run_report.h"
+
+#include "cli/console.h"
+#include "cli/report_files.h"
+#include "reports/text_report.h"
+#include "support/escape.h"
+
+#include <cstdio>
+
+namespace conformance {
+
+namespace {
+
+ExitStatus printReport(const RunOptions& options, const RunOutcome& outcome) {
+  for (const DocumentResult& result : outcome.results_.documents_)
+    if (result.deviates_) print(formatRecord(result));
+  if (outcome.saved_ > 0)
+    print(std::to_string(outcome.saved_) + " deviating document(s) saved in " +
+          escapeBytes(options.findingsDirectory_) + "\n");
+  print(formatSummary(outcome.counts_));
+  std::fflush(stdout);
+  const SummaryCounts& counts = outcome.counts_;
+  return counts.conforming_ == counts.documents_ ? ExitStatus::AllConform
+                                                 : ExitStatus::Deviations;
+}
+
+} // namespace
+
+ExitStatus reportRun(const RunOptions& options, const RunPlan& plan,
+                     const RunOutcome& outcome) {
+  // --baseline: only what changed is printed; the files are written as usual.
+  const ExitStatus status =
+      options.baselinePath_.empty()
+          ? printReport(options, outcome)
+          : printBaselineComparison(plan.baseline_, outcome.results_);
+  std::string error;
+  if (!writeReportFiles(options, outcome.results_, error)) return fail(error);
+  return status;
+}
+
+} // namespace conformance

@@ -1,0 +1,21 @@
+// The end of a run: the text report (or, under --baseline, what changed),
+// the report files, and the exit status.
+#ifndef CONFORMANCE_RUN_REPORT_H_INCLUDED
+#define CONFORMANCE_RUN_REPORT_H_INCLUDED
+
+#include "cli/exit_status.h"
+#include "cli/options.h"
+#include "cli/run_execution.h"
+#include "cli/run_plan.h"
+
+namespace conformance {
+
+// Prints the records of deviating documents, the findings saved and the
+// summary, or only the baseline comparison; then writes the --json, --junit
+// and --html files. Error when a file cannot be written.
+ExitStatus reportRun(const RunOptions& options, const RunPlan& plan,
+                     const RunOutcome& outcome);
+
+} // namespace conformance
+
+#endif // CONFORMANCE_RUN_REPORT_H_INCLUDED

@@ -1,0 +1,75 @@
+#include "cli/options.h"
+
+#include <algorithm>
+
+namespace conformance {
+
+namespace {
+
+const char kIntro[] = R"(Usage: conformance_runner [OPTION...] [PATH...]
+
+Runs the readers and the writer of jsoncpp on JSON documents and reports
+where they deviate from RFC 8259. Each PATH is a file, or a directory whose
+*.json files are run (not recursively) in bytewise order of their names.
+Without PATH, the corpus that ships with the runner is run.
+
+A file named y_* must be accepted and n_* must be rejected; i_* may go
+either way. For any other name the reference parser (simdjson) decides:
+what it accepts must be accepted, what it rejects must be rejected, and
+what it refuses only for a limit of its own may go either way. r_* files
+must be accepted and printed back byte for byte by the compact writer
+("indentation" ""); a difference is a text change. Acceptance is judged on
+the rfc8259 profile, whose value must also equal the reference's value
+wherever both accept. Under every profile, a crash or a time-out deviates,
+and so does a round trip (the value written and read back) that changes
+the value.
+
+On a terminal, progress is one line that updates; into a file or a pipe,
+one line per document.
+
+)";
+
+const char kClosing[] = R"(
+The --junit and --html files are written like --json.
+
+Exit status: 0 when no document deviates, 1 when one does (a text change
+included), 2 for a bad command line, an unreadable or empty PATH, an
+unknown profile, setting or locale, an unwritable --json FILE or
+--save-findings DIR (then nothing is run or written).
+With --baseline, 0 when nothing changed and 1 when something did; 2 also
+when FILE is not a runner output. With --merge, 2 also for a file that is
+not a shard's output and for missing or overlapping shards. --junit and
+--html files that cannot be written are refused like --json.
+)";
+
+// Column of the help text, after "  --name PLACEHOLDER".
+constexpr std::size_t kHelpColumn = 23;
+
+std::string formatOption(const OptionSpec& spec) {
+  std::string left = std::string("  ") + spec.name_;
+  if (spec.placeholder_ != nullptr) left += std::string(" ") + spec.placeholder_;
+  left.resize(std::max(left.size() + 2, kHelpColumn), ' ');
+  std::string text = left;
+  for (const char* c = spec.help_; *c != '\0'; ++c) {
+    text += *c;
+    if (*c == '\n') text += std::string(kHelpColumn, ' ');
+  }
+  return text + "\n";
+}
+
+std::string formatGroup(OptionGroup group) {
+  std::string text;
+  for (const OptionSpec& spec : optionTable())
+    if (spec.group_ == group) text += formatOption(spec);
+  return text;
+}
+
+} // namespace
+
+std::string usageText() {
+  return kIntro + std::string("Options:\n") + formatGroup(OptionGroup::Run) +
+         "\nComparing, reporting and splitting:\n" +
+         formatGroup(OptionGroup::Reports) + kClosing;
+}
+
+} // namespace conformance
