@@ -6,6 +6,7 @@
 #include <json/version.h>
 #include <simdjson.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -203,8 +204,14 @@ TEST_F(RunnerReportsTest, RefusedBeforeTheRunWithNothingWritten) {
        "--merge " + notes + ": not JSON ("},
   };
   for (const auto& row : rows) {
-    std::vector<std::string> args = {"--json", out_ + "r.json", "--junit",
-                                     out_ + "r.xml", "--html", out_ + "r.html"};
+    // Every output is asked for, each once: a row may name its own.
+    std::vector<std::string> args;
+    for (const char* output : {"json", "xml", "html"}) {
+      const std::string option = output == std::string("xml") ? "--junit"
+                                                               : std::string("--") + output;
+      if (std::find(row.args.begin(), row.args.end(), option) == row.args.end())
+        args.insert(args.end(), {option, out_ + "r." + output});
+    }
     args.insert(args.end(), row.args.begin(), row.args.end());
     const RunnerRun run = runner(args, row.environment);
     EXPECT_EQ(2, run.status) << row.name;

@@ -20,6 +20,7 @@
 #include <locale>
 #include <map>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -304,6 +305,7 @@ TEST_P(BadInputTest, ExitsWithTwoAndWritesNothing) {
   std::vector<std::string> args;
   bool jsonGiven = false;
   for (const std::string& arg : GetParam().args) {
+    if (arg == "--json") jsonGiven = true;
     if (arg == "CORPUS") args.push_back(corpus_.string());
     else if (arg.compare(0, 5, "EMPTY") == 0)
       args.push_back((root_ / "empty").string() + arg.substr(5));
@@ -322,6 +324,15 @@ const BadInputCase kBadInputCases[] = {
     {"UnknownOption", {"--bogus", "CORPUS"}, "unknown option --bogus"},
     {"MissingValue", {"CORPUS", "--timeout"}, "--timeout needs a value"},
     {"BadTimeout", {"--timeout", "0", "CORPUS"}, "--timeout takes"},
+    {"TimeoutBelowAMillisecond", {"--timeout", "1e-320", "CORPUS"},
+     "--timeout takes a number of seconds from 0.001 to 1000000, not 1e-320"},
+    {"JsonGivenTwice", {"--json", "JSON", "--json", "JSON", "CORPUS"},
+     "--json is given more than once"},
+    {"JobsGivenTwice", {"--jobs", "1", "--jobs", "2", "CORPUS"},
+     "--jobs is given more than once"},
+    {"SettingForLegacyOnly",
+     {"--profile", "legacy", "--setting", "stackLimit=10", "CORPUS"},
+     "--setting changes builder-based profiles only, and none runs"},
     {"BadJobs", {"--jobs", "x", "CORPUS"}, "--jobs takes"},
     {"BadMemoryLimit", {"--memory-limit=-5", "CORPUS"}, "--memory-limit takes"},
     {"UnknownProfile", {"--profile", "lenient", "CORPUS"}, "unknown profile lenient"},
@@ -356,14 +367,45 @@ const BadInputCase kBadInputCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, BadInputTest, ::testing::ValuesIn(kBadInputCases),
                          [](const auto& info) { return info.param.name; });
 
-TEST(RunnerHelpTest, DocumentsEveryOption) {
-  const RunnerRun run = runRunner({"--help"});
+// Every option's entry is checked against the table of options in
+// cli/options_test.cpp; here, what the program prints around them.
+TEST(RunnerHelpTest, DocumentsProfilesAndExitStatus) {
+  for (const char* help : {"--help", "-h"}) {
+    const RunnerRun run = runRunner({help});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.rfind("Usage: conformance_runner [OPTION...] [PATH...]\n", 0), 0u);
+    for (const char* text : {"rfc8259", "strict", "default", "legacy", "r_",
+                             "\nOptions:\n", "\nComparing, reporting and splitting:\n",
+                             "\nExit status"})
+      EXPECT_NE(run.out.find(text), std::string::npos) << text;
+  }
+}
+
+// Three lines in a format scripts read; the library named is the one this
+// test, linked like the runner, loaded too.
+TEST(RunnerVersionTest, NamesTheRunnerAndTheBuiltAndLoadedLibrary) {
+  const RunnerRun run = runRunner({"--version"});
   EXPECT_EQ(run.status, 0);
-  for (const char* option : {"--profile", "--setting", "--timeout", "--memory-limit",
-                             "--jobs", "--json", "--locale", "--generate", "--seed",
-                             "--save-findings", "--help", "rfc8259", "strict",
-                             "default", "legacy", "r_", "Exit status"})
-    EXPECT_NE(run.out.find(option), std::string::npos) << option;
+  EXPECT_EQ(run.err, "");
+  std::istringstream lines(run.out);
+  std::string runner, built, loaded, more;
+  std::getline(lines, runner);
+  std::getline(lines, built);
+  std::getline(lines, loaded);
+  EXPECT_FALSE(std::getline(lines, more));
+  EXPECT_TRUE(std::regex_match(runner, std::regex("conformance_runner [0-9]+\\.[0-9]+\\.[0-9]+")))
+      << runner;
+  EXPECT_EQ(built, std::string("built against jsoncpp ") + JSONCPP_VERSION_STRING);
+  std::smatch match;
+  ASSERT_TRUE(std::regex_match(loaded, match, std::regex("loaded jsoncpp (\\S+) from (/.+)")))
+      << loaded;
+  const std::string file = match[2];
+  EXPECT_EQ(fs::canonical(file).string(), file);
+  const std::string version = match[1];
+  if (version != "unknown") {
+    EXPECT_EQ(version, JSONCPP_VERSION_STRING);
+    EXPECT_EQ(file.substr(file.size() - version.size() - 1), "." + version);
+  }
 }
 
 // ---------------------------------------------------------------------------
