@@ -4,12 +4,17 @@
 #ifndef CONFORMANCE_CONSOLE_H_INCLUDED
 #define CONFORMANCE_CONSOLE_H_INCLUDED
 
+#include <cstdio>
 #include <string>
 
 namespace conformance {
 
-// Writes the text to standard output as it is.
+// Writes the text to the text report's stream as it is: standard output,
+// unless a report file is "-".
 void print(const std::string& text);
+
+void sendTextReportTo(std::FILE* stream);
+std::FILE* textReport();
 
 // Writes "conformance_runner: MESSAGE" to standard error, escaped; returns
 // the exit status of a usage error.

@@ -1,6 +1,5 @@
 #include "cli/merge_run.h"
 
-#include "support/atomic_file.h"
 #include "cli/console.h"
 #include "reports/json_report.h"
 #include "reports/merge.h"
@@ -25,9 +24,10 @@ int runMerge(const RunOptions& options) {
       return usageError("--merge " + error);
     shards.push_back(std::move(shard));
   }
+  std::vector<NamedPath> inputs;
+  for (const std::string& path : options.paths_) inputs.push_back({"--merge", path});
+  if (!checkReportTargets(options, inputs, error)) return usageError(error);
   RunResults baseline;
-  if (!options.jsonPath_.empty() && !checkWritable(options.jsonPath_, error))
-    return usageError(error);
   if (!prepareReportFiles(options, baseline, error)) return usageError(error);
   RunResults merged;
   if (!mergeShards(shards, merged, error)) return usageError(error);
@@ -44,11 +44,8 @@ int runMerge(const RunOptions& options) {
       print(formatRecord(result));
     }
     print(formatSummary(counts));
-    std::fflush(stdout);
+    std::fflush(textReport());
   }
-  if (!options.jsonPath_.empty() &&
-      !writeFileAtomically(options.jsonPath_, formatJsonReport(merged), error))
-    return usageError(error);
   if (!writeReportFiles(options, merged, error)) return usageError(error);
   return status;
 }

@@ -312,7 +312,11 @@ Comparing, reporting and splitting:
                        the merged results are reported as the unsplit run's
                        (records, summary, --json, --junit, --html, --baseline)
 
-The --junit and --html files are written like --json.
+The --junit and --html files are written like --json. A FILE that is a
+symbolic link is followed, and the file it leads to is replaced; a FIFO or
+a device is written directly. FILE - is standard output, for one report at
+most; the text report then goes to standard error. No report file may be
+another report file, a PATH's document, a shard or the --baseline FILE.
 
 Exit status: 0 when no document deviates, 1 when one does (a text change
 included), 2 for a bad command line, an unreadable or empty PATH, an

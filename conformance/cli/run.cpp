@@ -1,6 +1,5 @@
 #include "cli/run.h"
 
-#include "support/atomic_file.h"
 #include "cli/console.h"
 #include "inputs/corpus.h"
 #include "inputs/document_list.h"
@@ -105,6 +104,15 @@ bool collect(const RunOptions& options, DocumentList& documents,
   return true;
 }
 
+// The files' paths, to keep outputs off them.
+std::vector<NamedPath> documentPaths(const DocumentList& documents) {
+  std::vector<NamedPath> paths;
+  if (documents.generated()) return paths;
+  for (std::size_t i = 0; i < documents.size(); ++i)
+    paths.push_back({"the document", documents.ref(i).path_});
+  return paths;
+}
+
 std::string savedPath(const std::string& directory, const std::string& name) {
   if (!directory.empty() && directory.back() == '/') return directory + name;
   return directory + "/" + name;
@@ -125,12 +133,14 @@ int runConformance(const RunOptions& options) {
 
   DocumentList documents;
   if (!collect(options, documents, error)) return usageError(error);
-  if (!options.jsonPath_.empty() && !checkWritable(options.jsonPath_, error))
-    return usageError(error);
   if (!options.findingsDirectory_.empty() &&
       !prepareFindingsDirectory(options.findingsDirectory_, error))
     return usageError(error);
+  if (!checkReportTargets(options, documentPaths(documents), error))
+    return usageError(error);
   setup.findingsDirectory_ = options.findingsDirectory_;
+  if (!setup.findingsDirectory_.empty())
+    setup.findingNames_ = uniqueFindingNames(documents);
   // Every outcome is needed for the files and the baseline comparison;
   // otherwise conforming documents come back without their details.
   const bool keepAll = !options.jsonPath_.empty() || !options.junitPath_.empty() ||
@@ -170,7 +180,7 @@ int runConformance(const RunOptions& options) {
   // Without report files only the deviating documents are kept, for their
   // records: a run of millions of documents holds little more than its counts.
   std::unique_ptr<ProgressLine> progress;
-  if (isatty(STDOUT_FILENO)) progress = std::make_unique<ProgressLine>(documents.size());
+  if (textReport() == stdout && isatty(STDOUT_FILENO)) progress = std::make_unique<ProgressLine>(documents.size());
   SummaryCounts counts;
   std::size_t saved = 0;
   const bool ran = pool.run(
@@ -205,9 +215,6 @@ int runConformance(const RunOptions& options) {
   // --baseline: only what changed is printed; the files are written as usual.
   if (comparing) {
     const int status = printBaselineComparison(baseline, results);
-    if (!options.jsonPath_.empty() &&
-        !writeFileAtomically(options.jsonPath_, formatJsonReport(results), error))
-      return usageError(error);
     if (!writeReportFiles(options, results, error)) return usageError(error);
     return status;
   }
@@ -218,11 +225,8 @@ int runConformance(const RunOptions& options) {
     print(std::to_string(saved) + " deviating document(s) saved in " +
           escapeBytes(options.findingsDirectory_) + "\n");
   print(formatSummary(counts));
-  std::fflush(stdout);
+  std::fflush(textReport());
 
-  if (!options.jsonPath_.empty() &&
-      !writeFileAtomically(options.jsonPath_, formatJsonReport(results), error))
-    return usageError(error);
   if (!writeReportFiles(options, results, error)) return usageError(error);
   return counts.conforming_ == counts.documents_ ? kAllConform : kDeviations;
 }
