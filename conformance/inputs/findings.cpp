@@ -82,14 +82,16 @@ const char* findingKind(const DocumentResult& result) {
 std::vector<std::string> uniqueFindingNames(const DocumentList& documents) {
   std::vector<std::string> names;
   if (documents.generated()) return names;
-  std::unordered_set<std::string> taken;
-  std::vector<std::size_t> alike;
-  for (std::size_t i = 0; i < documents.unsplitSize(); ++i) {
-    // Before any shard is kept, positions are the unsplit run's.
+  // Before any shard is kept, positions are the unsplit run's.
+  for (std::size_t i = 0; i < documents.unsplitSize(); ++i)
     names.push_back(safeFileName(documents.ref(i).file_));
-    if (!taken.insert(names.back()).second) alike.push_back(i);
-  }
-  for (std::size_t i : alike) {
+  // A name kept as it was is claimed first, then the others in run order.
+  std::unordered_set<std::string> taken;
+  std::vector<bool> placed(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i)
+    placed[i] = names[i] == documents.ref(i).file_ && taken.insert(names[i]).second;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (placed[i] || taken.insert(names[i]).second) continue;
     std::size_t number = 2;
     while (!taken.insert(withSuffix(names[i], number)).second) ++number;
     names[i] = withSuffix(names[i], number);

@@ -17,9 +17,9 @@ namespace conformance {
 // run: each file's own name, which carries its expectation already, with
 // every byte outside [A-Za-z0-9._-] made '-' (so no prefix can appear or
 // go), a leading '.' made '-', and ".json" added when it does not end so.
-// Names that come out alike get _2, _3, ... before ".json" in run order,
-// after every name that needs no suffix: the same corpus is saved under the
-// same names by every run and every shard, and two files never share one.
+// Names that come out alike get _2, _3, ... before ".json" in run order, a
+// name left as it was keeping it: the same corpus is saved under the same
+// names by every run and every shard, and two files never share one.
 // Empty for generated documents.
 std::vector<std::string> uniqueFindingNames(const DocumentList& documents);
 
