@@ -1,8 +1,10 @@
 #include <test_main.h>
 
 // The suite always runs every case; its outcome is read from the report, so
-// the command line is ignored and the status is always 0.
+// the command line is ignored and the status is 0, failing cases included.
+// A report that could not be written on standard output leaves nothing to
+// read the outcome from: then the status is 2 (with no argument, nothing
+// else makes test_main return 2).
 int main(int, char*[]) {
-  test_main(0, nullptr);
-  return 0;
+  return test_main(0, nullptr) == 2 ? 2 : 0;
 }
