@@ -325,7 +325,8 @@ unknown profile, setting or locale, an unwritable --json FILE or
 With --baseline, 0 when nothing changed and 1 when something did; 2 also
 when FILE is not a runner output. With --merge, 2 also for a file that is
 not a shard's output and for missing or overlapping shards. --junit and
---html files that cannot be written are refused like --json.
+--html files that cannot be written are refused like --json. 2 also when
+the report cannot be written on standard output.
 )";
 }
 
