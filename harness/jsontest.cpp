@@ -1,5 +1,6 @@
 #include "jsontest.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -235,7 +236,27 @@ void Runner::listTests() const {
     printf("%s\n", testNameAt(index).c_str());
 }
 
+namespace {
+
+// A report that did not reach standard output (a full disk, a closed pipe)
+// must not pass for one that did.
+int checkStandardOutput(int status) {
+  errno = 0;
+  if (fflush(stdout) == 0 && !ferror(stdout))
+    return status;
+  const int error = errno;
+  fprintf(stderr, "cannot write the test report on standard output%s%s\n",
+          error != 0 ? ": " : "", error != 0 ? strerror(error) : "");
+  return 2;
+}
+
+} // namespace
+
 int Runner::runCommandLine(int argc, const char* argv[]) const {
+  return checkStandardOutput(runCases(argc, argv));
+}
+
+int Runner::runCases(int argc, const char* argv[]) const {
   Runner subrunner;
   for (int index = 1; index < argc; ++index) {
     const std::string opt = argv[index];

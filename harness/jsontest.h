@@ -160,7 +160,8 @@ public:
   Runner& add(TestCaseFactory factory);
 
   // Returns 0 when every case that ran passed (or names were listed), 1 when
-  // a case failed, 2 on a bad command line.
+  // a case failed, 2 on a bad command line or when the report could not be
+  // written on standard output (said on standard error).
   int runCommandLine(int argc, const char* argv[]) const;
 
   bool runAllTest(bool printSummary) const;
@@ -171,6 +172,7 @@ public:
   static void printUsage(const char* appName);
 
 private:
+  int runCases(int argc, const char* argv[]) const;
   void listTests() const;
   bool testIndex(const std::string& testName, unsigned int& indexOut) const;
   static void preventDialogOnCrash();

@@ -6,8 +6,16 @@
 
 namespace conformance {
 
+namespace {
+std::FILE* textReport_ = nullptr;
+} // namespace
+
+void sendTextReportTo(std::FILE* stream) { textReport_ = stream; }
+
+std::FILE* textReport() { return textReport_ != nullptr ? textReport_ : stdout; }
+
 void print(const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fwrite(text.data(), 1, text.size(), textReport());
 }
 
 ExitStatus fail(const std::string& message) {

@@ -6,12 +6,17 @@
 
 #include "cli/exit_status.h"
 
+#include <cstdio>
 #include <string>
 
 namespace conformance {
 
-// Writes the text to standard output as it is.
+// Writes the text to the text report's stream as it is: standard output,
+// unless a report file is "-".
 void print(const std::string& text);
+
+void sendTextReportTo(std::FILE* stream);
+std::FILE* textReport();
 
 // Writes "conformance_runner: MESSAGE" to standard error, escaped; returns
 // ExitStatus::Error. Every failure of the runner ends here.

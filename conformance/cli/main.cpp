@@ -1,12 +1,29 @@
 // conformance_runner: jsoncpp's readers and writer on a corpus of JSON
 // documents, each parse in a worker process. See --help.
+#include "support/temporary_files.h"
 #include "cli/console.h"
 #include "cli/merge_run.h"
 #include "cli/options.h"
 #include "cli/run.h"
 #include "cli/version.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
 namespace {
+
+// A report that did not reach standard output is an error, whatever the
+// run found: a full disk or a closed pipe must not pass for a clean run.
+conformance::ExitStatus checkStandardOutput(conformance::ExitStatus status) {
+  errno = 0;
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+  const int error = errno;
+  return conformance::fail(
+      std::string("cannot write the report on standard output") +
+      (error != 0 ? std::string(": ") + std::strerror(error) : std::string()));
+}
 
 conformance::ExitStatus runCommandLine(int argc, char* argv[]) {
   using namespace conformance;
@@ -22,6 +39,7 @@ conformance::ExitStatus runCommandLine(int argc, char* argv[]) {
     print(versionText());
     return ExitStatus::AllConform;
   }
+  removeTemporariesOnSignals();
   if (options.merge_) return runMerge(options);
   return runConformance(options);
 }
@@ -29,5 +47,5 @@ conformance::ExitStatus runCommandLine(int argc, char* argv[]) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-  return static_cast<int>(runCommandLine(argc, argv));
+  return static_cast<int>(checkStandardOutput(runCommandLine(argc, argv)));
 }

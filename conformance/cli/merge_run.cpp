@@ -5,7 +5,6 @@
 #include "reports/merge.h"
 #include "reports/results_reader.h"
 #include "reports/text_report.h"
-#include "support/atomic_file.h"
 
 #include <cstdio>
 #include <utility>
@@ -39,7 +38,7 @@ ExitStatus printMerged(const RunResults& merged) {
     print(formatRecord(result));
   }
   print(formatSummary(counts));
-  std::fflush(stdout);
+  std::fflush(textReport());
   return status;
 }
 
@@ -49,9 +48,10 @@ ExitStatus runMerge(const RunOptions& options) {
   std::string error;
   std::vector<ShardResults> shards;
   if (!readShards(options, shards, error)) return fail(error);
+  std::vector<NamedPath> inputs;
+  for (const std::string& path : options.paths_) inputs.push_back({"--merge", path});
+  if (!checkReportTargets(options, inputs, error)) return fail(error);
   RunResults baseline;
-  if (!options.jsonPath_.empty() && !checkWritable(options.jsonPath_, error))
-    return fail(error);
   if (!prepareReportFiles(options, baseline, error)) return fail(error);
   RunResults merged;
   if (!mergeShards(shards, merged, error)) return fail(error);

@@ -1,6 +1,8 @@
 #include "cli/report_files.h"
 
-#include "support/atomic_file.h"
+#include "cli/console.h"
+#include "support/file_identity.h"
+#include "support/output_file.h"
 #include "reports/baseline.h"
 #include "reports/html_report.h"
 #include "reports/json_report.h"
@@ -19,31 +21,47 @@ bool prepareReportFiles(const RunOptions& options, RunResults& baseline,
     error = "--baseline " + error;
     return false;
   }
-  for (const std::string* path : {&options.junitPath_, &options.htmlPath_}) {
-    if (!path->empty() && !checkWritable(*path, error)) return false;
+  for (const std::string* path :
+       {&options.jsonPath_, &options.junitPath_, &options.htmlPath_}) {
+    if (!path->empty() && !checkOutput(*path, error)) return false;
   }
+  return true;
+}
+
+bool checkReportTargets(const RunOptions& options,
+                        std::vector<NamedPath> inputs, std::string& error) {
+  std::vector<NamedPath> outputs;
+  if (!options.jsonPath_.empty()) outputs.push_back({"--json", options.jsonPath_});
+  if (!options.junitPath_.empty()) outputs.push_back({"--junit", options.junitPath_});
+  if (!options.htmlPath_.empty()) outputs.push_back({"--html", options.htmlPath_});
+  if (!options.baselinePath_.empty())
+    inputs.push_back({"--baseline", options.baselinePath_});
+  if (!checkDistinctFiles(outputs, inputs, options.findingsDirectory_, error))
+    return false;
+  // Standard output holds that report alone; the text goes to the other.
+  for (const NamedPath& output : outputs)
+    if (output.path_ == "-") sendTextReportTo(stderr);
   return true;
 }
 
 bool writeReportFiles(const RunOptions& options, const RunResults& results,
                       std::string& error) {
-  if (!options.jsonPath_.empty() &&
-      !writeFileAtomically(options.jsonPath_, formatJsonReport(results), error))
-    return false;
-  if (!options.junitPath_.empty() &&
-      !writeFileAtomically(options.junitPath_,
-                           formatJUnitReport(results, formatRecord), error))
-    return false;
-  return options.htmlPath_.empty() ||
-         writeFileAtomically(options.htmlPath_, formatHtmlReport(results),
-                             error);
+  std::vector<OutputFile> outputs;
+  if (!options.jsonPath_.empty())
+    outputs.push_back({options.jsonPath_, formatJsonReport(results)});
+  if (!options.junitPath_.empty())
+    outputs.push_back(
+        {options.junitPath_, formatJUnitReport(results, formatRecord)});
+  if (!options.htmlPath_.empty())
+    outputs.push_back({options.htmlPath_, formatHtmlReport(results)});
+  return outputs.empty() || writeOutputs(outputs, error);
 }
 
 ExitStatus printBaselineComparison(const RunResults& baseline,
                                    const RunResults& results) {
   const BaselineComparison comparison = compareWithBaseline(baseline, results);
-  std::fwrite(comparison.report_.data(), 1, comparison.report_.size(), stdout);
-  std::fflush(stdout);
+  print(comparison.report_);
+  std::fflush(textReport());
   return comparison.changed_ ? ExitStatus::Deviations : ExitStatus::AllConform;
 }
 

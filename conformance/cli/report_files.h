@@ -1,25 +1,33 @@
 // What a run or a merge reads and writes besides its text report: the
 // --baseline file, read before anything runs, and the --json, --junit and
-// --html files, checked before and written atomically after.
+// --html files, checked before and written together after.
 #ifndef CONFORMANCE_REPORT_FILES_H_INCLUDED
 #define CONFORMANCE_REPORT_FILES_H_INCLUDED
 
 #include "cli/exit_status.h"
 #include "cli/options.h"
 #include "model/results.h"
+#include "support/file_identity.h"
 
 #include <string>
+#include <vector>
 
 namespace conformance {
 
 // Reads the --baseline file, when given, into baseline, and checks that the
-// --junit and --html targets can be written. False with a message that
-// says why: a baseline that is not a runner output, an unwritable target.
+// --json, --junit and --html targets can be written. False with a message
+// that says why: a baseline that is not a runner output, an unwritable target.
 bool prepareReportFiles(const RunOptions& options, RunResults& baseline,
                         std::string& error);
 
-// Writes the --json, --junit and --html files that were asked for, in that
-// order.
+// Refuses report files that are one file with each other, with an input
+// (the --baseline file included) or in the findings directory. Sends the text
+// report to standard error when a report file is "-".
+bool checkReportTargets(const RunOptions& options,
+                        std::vector<NamedPath> inputs, std::string& error);
+
+// Writes the --json, --junit and --html files that were asked for, all or
+// none replaced.
 bool writeReportFiles(const RunOptions& options, const RunResults& results,
                       std::string& error);
 

@@ -44,7 +44,7 @@ public:
   ResultCollector(const RunOptions& options, const RunPlan& plan,
                   RunOutcome& outcome)
       : options_(options), plan_(plan), outcome_(outcome) {
-    if (isatty(STDOUT_FILENO))
+    if (textReport() == stdout && isatty(STDOUT_FILENO))
       progress_ = std::make_unique<ProgressLine>(plan.documents_.size());
   }
   ~ResultCollector() {
@@ -73,7 +73,7 @@ private:
     const std::string note = referenceNote(result);
     if (note.empty()) return;
     if (progress_) progress_->clear();
-    std::fflush(stdout);
+    std::fflush(textReport());
     std::fprintf(stderr, "conformance_runner: %s\n", escapeBytes(note).c_str());
   }
 
@@ -108,7 +108,7 @@ bool executeRun(const RunOptions& options, const RunPlan& plan,
         },
         error);
   }
-  if (!ran) std::fflush(stdout);
+  if (!ran) std::fflush(textReport());
   return ran;
 }
 

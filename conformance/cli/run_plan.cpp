@@ -5,7 +5,7 @@
 #include "cli/report_files.h"
 #include "inputs/corpus.h"
 #include "inputs/findings.h"
-#include "support/atomic_file.h"
+#include "support/output_file.h"
 
 #include <sched.h>
 #include <sys/wait.h>
@@ -98,15 +98,29 @@ bool collect(const RunOptions& options, DocumentList& documents,
   return true;
 }
 
+// The files' paths, to keep outputs off them.
+std::vector<NamedPath> documentPaths(const DocumentList& documents) {
+  std::vector<NamedPath> paths;
+  if (documents.generated()) return paths;
+  for (std::size_t i = 0; i < documents.size(); ++i)
+    paths.push_back({"the document", documents.ref(i).path_});
+  return paths;
+}
+
 // Every output is checked before the run starts, the findings directory
 // made: a run that cannot write its results does not run.
 bool planOutputs(const RunOptions& options, RunPlan& plan, std::string& error) {
-  if (!options.jsonPath_.empty() && !checkWritable(options.jsonPath_, error))
+  if (!options.jsonPath_.empty() && !checkOutput(options.jsonPath_, error))
     return false;
   if (!options.findingsDirectory_.empty() &&
       !prepareFindingsDirectory(options.findingsDirectory_, error))
     return false;
+  if (!checkReportTargets(options, documentPaths(plan.documents_), error))
+    return false;
   plan.setup_.findingsDirectory_ = options.findingsDirectory_;
+  // Named over the unsplit run, so that shards never share a name.
+  if (!options.findingsDirectory_.empty())
+    plan.setup_.findingNames_ = uniqueFindingNames(plan.documents_);
   plan.keepAll_ = !options.jsonPath_.empty() || !options.junitPath_.empty() ||
                   !options.htmlPath_.empty() || !options.baselinePath_.empty();
   // Without them, conforming documents come back without their details.

@@ -18,7 +18,7 @@ ExitStatus printReport(const RunOptions& options, const RunOutcome& outcome) {
     print(std::to_string(outcome.saved_) + " deviating document(s) saved in " +
           escapeBytes(options.findingsDirectory_) + "\n");
   print(formatSummary(outcome.counts_));
-  std::fflush(stdout);
+  std::fflush(textReport());
   const SummaryCounts& counts = outcome.counts_;
   return counts.conforming_ == counts.documents_ ? ExitStatus::AllConform
                                                  : ExitStatus::Deviations;

@@ -30,7 +30,11 @@ one line per document.
 )";
 
 const char kClosing[] = R"(
-The --junit and --html files are written like --json.
+The --junit and --html files are written like --json. A FILE that is a
+symbolic link is followed, and the file it leads to is replaced; a FIFO or
+a device is written directly. FILE - is standard output, for one report at
+most; the text report then goes to standard error. No report file may be
+another report file, a PATH's document, a shard or the --baseline FILE.
 
 Exit status: 0 when no document deviates, 1 when one does (a text change
 included), 2 for a bad command line, an unreadable or empty PATH, an
@@ -39,7 +43,8 @@ unknown profile, setting or locale, an unwritable --json FILE or
 With --baseline, 0 when nothing changed and 1 when something did; 2 also
 when FILE is not a runner output. With --merge, 2 also for a file that is
 not a shard's output and for missing or overlapping shards. --junit and
---html files that cannot be written are refused like --json.
+--html files that cannot be written are refused like --json. 2 also when
+the report cannot be written on standard output.
 )";
 
 // Column of the help text, after "  --name PLACEHOLDER".

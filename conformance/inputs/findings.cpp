@@ -1,6 +1,7 @@
 #include "inputs/findings.h"
 
 #include "inputs/generator/generator.h"
+#include "support/output_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <unordered_set>
 
 namespace conformance {
 
@@ -36,16 +38,10 @@ std::string joined(const std::string& directory, const std::string& name) {
   return directory + "/" + name;
 }
 
-bool writeAll(int fd, const std::string& bytes) {
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t count =
-        write(fd, bytes.data() + written, bytes.size() - written);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) return false;
-    written += static_cast<std::size_t>(count);
-  }
-  return true;
+// NAME.json as NAME_N.json.
+std::string withSuffix(const std::string& name, std::size_t number) {
+  const std::size_t stem = name.size() - 5;
+  return name.substr(0, stem) + "_" + std::to_string(number) + name.substr(stem);
 }
 
 // What was found, for a finding's name: "crashed", "timed_out", "threw",
@@ -83,24 +79,44 @@ const char* findingKind(const DocumentResult& result) {
 
 } // namespace
 
-std::string findingFileName(const DocumentList& documents, std::size_t index,
-                            const DocumentResult& result) {
+std::vector<std::string> uniqueFindingNames(const DocumentList& documents) {
+  std::vector<std::string> names;
+  if (documents.generated()) return names;
+  // Before any shard is kept, positions are the unsplit run's.
+  for (std::size_t i = 0; i < documents.unsplitSize(); ++i)
+    names.push_back(safeFileName(documents.ref(i).file_));
+  // A name kept as it was is claimed first, then the others in run order.
+  std::unordered_set<std::string> taken;
+  std::vector<bool> placed(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i)
+    placed[i] = names[i] == documents.ref(i).file_ && taken.insert(names[i]).second;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (placed[i] || taken.insert(names[i]).second) continue;
+    std::size_t number = 2;
+    while (!taken.insert(withSuffix(names[i], number)).second) ++number;
+    names[i] = withSuffix(names[i], number);
+  }
+  return names;
+}
+
+std::string findingFileName(const DocumentList& documents,
+                            const std::vector<std::string>& names,
+                            std::size_t index, const DocumentResult& result) {
   if (documents.generated())
     return findingName(documents.seed(), documents.unsplitIndex(index),
                        result.reference_.outcome_,
                        findingKind(result));
-  return safeFileName(result.file_);
+  return names[documents.unsplitIndex(index)];
 }
 
 bool saveFinding(const std::string& directory, const std::string& name,
                  const std::string& bytes, std::string& error) {
+  // Whatever has the name in the directory is replaced, never written
+  // through: a link there leads outside the findings.
   const std::string path = joined(directory, name);
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  bool ok = fd >= 0 && writeAll(fd, bytes);
-  const int writeError = errno;
-  if (fd >= 0 && close(fd) != 0) ok = false;
-  if (!ok) error = "cannot save " + path + ": " + std::strerror(writeError);
-  return ok;
+  if (replaceFile(path, bytes, error)) return true;
+  error = "cannot save " + path + ": " + error;
+  return false;
 }
 
 bool prepareFindingsDirectory(const std::string& directory, std::string& error) {

@@ -9,20 +9,30 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace conformance {
 
+// The names the files of a run are saved under, by position in the unsplit
+// run: each file's own name, which carries its expectation already, with
+// every byte outside [A-Za-z0-9._-] made '-' (so no prefix can appear or
+// go), a leading '.' made '-', and ".json" added when it does not end so.
+// Names that come out alike get _2, _3, ... before ".json" in run order, a
+// name left as it was keeping it: the same corpus is saved under the same
+// names by every run and every shard, and two files never share one.
+// Empty for generated documents.
+std::vector<std::string> uniqueFindingNames(const DocumentList& documents);
+
 // A generated document: findingName(seed, index, the reference's verdict,
 // findingKind), e.g. y_gen_s1_i000123_value_differs.json, whose prefix
-// carries the expectation it was judged by. A file: its own name, which
-// carries it already, with every byte outside [A-Za-z0-9._-] made '-' (so
-// no prefix can appear or go), a leading '.' made '-', and ".json" added
-// when it does not end so.
-std::string findingFileName(const DocumentList& documents, std::size_t index,
-                            const DocumentResult& result);
+// carries the expectation it was judged by. A file: its name in names.
+std::string findingFileName(const DocumentList& documents,
+                            const std::vector<std::string>& names,
+                            std::size_t index, const DocumentResult& result);
 
-// Writes the bytes to DIRECTORY/NAME, replacing a file of that name. False
-// with a message when it cannot.
+// Writes the bytes to DIRECTORY/NAME atomically, replacing a file of that
+// name whole (a finding saved again by a later run). False with a message
+// when it cannot; then nothing of it is left.
 bool saveFinding(const std::string& directory, const std::string& name,
                  const std::string& bytes, std::string& error);
 

@@ -1,5 +1,5 @@
-// Output files that are either whole or absent: written to a temporary file
-// in the target's directory, flushed to disk, then renamed over the target.
+// One output file written whole or not at all, as output_file.h writes it:
+// links followed, streams written directly, files replaced by rename.
 #ifndef CONFORMANCE_ATOMIC_FILE_H_INCLUDED
 #define CONFORMANCE_ATOMIC_FILE_H_INCLUDED
 
@@ -12,8 +12,7 @@ namespace conformance {
 bool writeFileAtomically(const std::string& path, const std::string& content,
                          std::string& error);
 
-// Whether writeFileAtomically could write the file: creates a temporary file
-// beside it and removes it again. For checking a target before a long run.
+// Whether writeFileAtomically could write the file (checkOutput).
 bool checkWritable(const std::string& path, std::string& error);
 
 } // namespace conformance

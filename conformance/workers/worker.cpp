@@ -220,7 +220,8 @@ void runWorker(const WorkerSetup& setup, int jobFd, int messageFd,
         if (setup.slimResults_ && !result.deviates_) slimDown(result);
       }
       if (saving && result.deviates_) {
-        result.savedAs_ = findingFileName(documents, job.document_, result);
+        result.savedAs_ = findingFileName(documents, setup.findingNames_,
+                                         job.document_, result);
         if (!saveFinding(setup.findingsDirectory_, result.savedAs_, bytes, error)) {
           sendText(messageFd, MessageKind::SaveFailed, job.document_, error);
           endWorker(WorkerExit::Failed);

@@ -26,6 +26,8 @@ struct WorkerSetup {
   std::string locale_;
   // --save-findings: deviating documents are written here; empty: nowhere.
   std::string findingsDirectory_;
+  // The files' names there (uniqueFindingNames), by unsplit position.
+  std::vector<std::string> findingNames_;
   // Only the records of deviating documents are reported (no --json): of a
   // conforming document, only what its verdict and the reference's note
   // need is sent, which spares the parent most of its work per document.

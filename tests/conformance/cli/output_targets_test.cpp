@@ -1,0 +1,357 @@
+// Where conformance_runner's report files and findings go, through its
+// command line: each target kind written the way it must be (a link written
+// through, a FIFO or device as a stream, "-" on standard output), refusals
+// before anything runs, reports replaced together or not at all, findings
+// saved whole under unique names, and nothing left by a signal or a full
+// disk. Devices are nodes the test makes in its own directory.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <algorithm>
+#include <iostream>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+struct RunnerRun {
+  int status = -1;  // exit status, or 128 + signal
+  std::string out;
+  std::string err;
+};
+
+struct Launch {
+  Launch(std::vector<std::string> arguments) : args(std::move(arguments)) {}
+  std::vector<std::string> args;
+  std::string stdoutPath;       // empty: a file of the test's own
+  rlim_t fileSizeLimit = RLIM_INFINITY;
+};
+
+// Starts the runner in DIRECTORY with its output in files there.
+pid_t start(const fs::path& directory, const Launch& launch) {
+  const std::string out = launch.stdoutPath.empty()
+                              ? (directory / "runner.out").string()
+                              : launch.stdoutPath;
+  const std::string err = (directory / "runner.err").string();
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  if (chdir(directory.c_str()) != 0) _exit(126);
+  const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  dup2(outFd, 1);
+  dup2(errFd, 2);
+  for (const char* name : {"GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "TEST_SHARD_INDEX",
+                           "TEST_TOTAL_SHARDS", "TEST_SHARD_STATUS_FILE"})
+    unsetenv(name);
+  if (launch.fileSizeLimit != RLIM_INFINITY) {
+    // A full disk: writes past the limit fail with EFBIG instead of SIGXFSZ.
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{launch.fileSizeLimit, launch.fileSizeLimit};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  std::vector<char*> argv{const_cast<char*>(CONFORMANCE_RUNNER)};
+  for (const std::string& arg : launch.args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  execv(CONFORMANCE_RUNNER, argv.data());
+  _exit(127);
+}
+
+int waitFor(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+RunnerRun finish(const fs::path& directory, pid_t pid) {
+  RunnerRun run;
+  run.status = waitFor(pid);
+  run.out = readFile(directory / "runner.out");
+  run.err = readFile(directory / "runner.err");
+  return run;
+}
+
+RunnerRun runIn(const fs::path& directory, const Launch& launch) {
+  return finish(directory, start(directory, launch));
+}
+
+// What a directory entry is, to see that nothing but the target changed:
+// its type, and its content or a link's target.
+std::string describe(const fs::path& path) {
+  struct stat status;
+  if (lstat(path.c_str(), &status) != 0) return "absent";
+  if (S_ISLNK(status.st_mode)) return "link to " + fs::read_symlink(path).string();
+  if (S_ISFIFO(status.st_mode)) return "fifo";
+  if (S_ISCHR(status.st_mode))
+    return "device " + std::to_string(major(status.st_rdev)) + "," +
+           std::to_string(minor(status.st_rdev));
+  if (S_ISDIR(status.st_mode)) return "directory";
+  return "file " + readFile(path);
+}
+
+std::map<std::string, std::string> snapshot(const fs::path& directory) {
+  std::map<std::string, std::string> entries;
+  for (const auto& entry : fs::recursive_directory_iterator(directory)) {
+    const std::string name = entry.path().lexically_relative(directory).string();
+    if (name != "runner.out" && name != "runner.err") entries[name] = describe(entry.path());
+  }
+  return entries;
+}
+
+class OutputTargetsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern =
+        std::string(tmp && *tmp ? tmp : "/tmp") + "/output_targets_test.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    directory_ = pattern;
+    fs::create_directory(directory_ / "corpus");
+    writeFile(directory_ / "corpus" / "y_ok.json", "[1]");
+  }
+  void TearDown() override { fs::remove_all(directory_); }
+
+  // A character device with these numbers in the test's directory; false
+  // when this machine does not let the test make one.
+  bool makeDevice(const std::string& name, unsigned minorNumber) {
+    return mknod((directory_ / name).c_str(), S_IFCHR | 0666, makedev(1, minorNumber)) == 0;
+  }
+
+  fs::path directory_;
+};
+
+// --- One table: output targets by report option.
+
+struct TargetCase {
+  const char* name;
+  std::vector<std::string> args;
+  int status;
+  // Entries expected to change, with what they must then hold (a part of
+  // it); every other entry of the directory must stay as it was.
+  std::map<std::string, std::string> changed;
+  const char* onStdout;  // a part of standard output, or nullptr
+  const char* onStderr;  // a part of standard error, or nullptr
+};
+
+const std::vector<TargetCase>& targetCases() {
+  static const std::vector<TargetCase> cases = {
+      {"regular file", {"--junit", "file.json", "corpus"}, 0,
+       {{"file.json", "file <?xml"}}, "y_ok.json", nullptr},
+      {"symlink written through", {"--junit", "link.json", "corpus"}, 0,
+       {{"target.json", "file <?xml"}}, nullptr, nullptr},
+      {"dangling symlink", {"--html", "dangling.json", "corpus"}, 0,
+       {{"new.json", "file <!DOCTYPE"}}, nullptr, nullptr},
+      {"FIFO with a reader", {"--json", "fifo", "corpus"}, 0, {}, nullptr, nullptr},
+      {"null device", {"--json", "null", "--junit", "file.json", "corpus"}, 0,
+       {{"file.json", "file <?xml"}}, nullptr, nullptr},
+      {"standard output", {"--json", "-", "corpus"}, 0, {}, "\"documents\"",
+       "y_ok.json"},
+      {"two on standard output", {"--json", "-", "--html", "-", "corpus"}, 2, {},
+       nullptr, "name the same file"},
+      {"a directory", {"--json", "corpus", "corpus"}, 2, {}, nullptr,
+       "is a directory"},
+      {"an input document", {"--json", "corpus/y_ok.json", "corpus"}, 2, {},
+       nullptr, "are the same file"},
+      {"two reports on one path", {"--json", "file.json", "--html", "./file.json", "corpus"},
+       2, {}, nullptr, "are the same file"},
+      {"a link to another output", {"--json", "link.json", "--html", "target.json", "corpus"},
+       2, {}, nullptr, "are the same file"},
+      {"a merge shard", {"--merge", "s0.json", "s1.json", "--json", "./s0.json"}, 2, {},
+       nullptr, "are the same file"},
+      {"the baseline", {"--baseline", "s0.json", "--json", "s0.json", "corpus"}, 2, {},
+       nullptr, "are the same file"},
+      {"in the findings directory",
+       {"--save-findings", "corpus", "--json", "corpus/report.json", "corpus"}, 2, {},
+       nullptr, "is in --save-findings"},
+      {"full device: nothing replaced",
+       {"--json", "full", "--junit", "file.json", "--html", "target.json", "corpus"}, 2,
+       {}, "All 1 documents conform", "cannot write full"},
+  };
+  return cases;
+}
+
+TEST_F(OutputTargetsTest, EachTargetIsWrittenAsItsKindWantsAndNothingElseChanges) {
+  // Two shards of an earlier run, for the merge and the baseline.
+  for (const char* shard : {"0", "1"}) {
+    const RunnerRun made = runIn(directory_, Launch({"--shard", std::string(shard) + "/2", "--json",
+                                         std::string("s") + shard + ".json", "corpus"}));
+    ASSERT_EQ(made.status, 0) << made.err;
+  }
+  writeFile(directory_ / "file.json", "old");
+  writeFile(directory_ / "target.json", "old");
+  fs::create_symlink("target.json", directory_ / "link.json");
+  fs::create_symlink("new.json", directory_ / "dangling.json");
+  ASSERT_EQ(mkfifo((directory_ / "fifo").c_str(), 0666), 0);
+  const bool devices = makeDevice("null", 3) && makeDevice("full", 7);
+  for (const TargetCase& test : targetCases()) {
+    SCOPED_TRACE(test.name);
+    const bool needsDevice =
+        std::string(test.name).find("device") != std::string::npos;
+    if (needsDevice && !devices) {
+      // Said, not skipped: the other cases' results still count.
+      std::cout << "case not run: " << test.name << ": mknod is not allowed here\n";
+      continue;
+    }
+    const auto before = snapshot(directory_);
+    std::string fromFifo;
+    std::thread reader;
+    if (std::string(test.name) == "FIFO with a reader")
+      reader = std::thread([&] { fromFifo = readFile(directory_ / "fifo"); });
+    const RunnerRun run = runIn(directory_, Launch(test.args));
+    if (reader.joinable()) reader.join();
+    EXPECT_EQ(run.status, test.status) << run.err;
+    if (test.onStdout) {
+      EXPECT_NE(run.out.find(test.onStdout), std::string::npos) << run.out;
+    }
+    if (test.status == 2 && !test.onStdout) {  // refused before anything ran
+      EXPECT_EQ(run.out, "");
+    }
+    if (test.onStderr) {
+      EXPECT_NE(run.err.find(test.onStderr), std::string::npos) << run.err;
+    }
+    if (std::string(test.name) == "FIFO with a reader") {
+      EXPECT_NE(fromFifo.find("\"documents\""), std::string::npos) << fromFifo;
+    }
+    const auto after = snapshot(directory_);
+    for (const auto& entry : after) {
+      const auto expected = test.changed.find(entry.first);
+      if (expected != test.changed.end()) {
+        EXPECT_EQ(entry.second.find(expected->second), 0u) << entry.first << ": " << entry.second;
+        continue;
+      }
+      const auto old = before.find(entry.first);
+      EXPECT_TRUE(old != before.end() && old->second == entry.second)
+          << entry.first << " is now " << entry.second;
+    }
+    for (const auto& entry : before)
+      EXPECT_TRUE(after.count(entry.first)) << entry.first << " is gone";
+    // Back to the common start.
+    writeFile(directory_ / "file.json", "old");
+    writeFile(directory_ / "target.json", "old");
+    fs::remove(directory_ / "new.json");
+  }
+}
+
+// --- Full disks, signals, standard output.
+
+TEST_F(OutputTargetsTest, FullDiskReplacesNoReportAndLeavesNoTemporary) {
+  const RunnerRun sized = runIn(directory_, Launch({"--json", "r.json", "--junit", "r.xml", "--html",
+                                        "r.html", "corpus"}));
+  ASSERT_EQ(sized.status, 0) << sized.err;
+  std::vector<std::uintmax_t> sizes;
+  for (const char* name : {"r.json", "r.xml", "r.html"})
+    sizes.push_back(fs::file_size(directory_ / name));
+  std::sort(sizes.begin(), sizes.end());
+  ASSERT_LT(sizes.front(), sizes.back());
+  for (const char* name : {"r.json", "r.xml", "r.html"}) writeFile(directory_ / name, "old");
+  // Room for the smallest report only.
+  const auto before = snapshot(directory_);
+  Launch launch({"--json", "r.json", "--junit", "r.xml", "--html", "r.html", "corpus"});
+  launch.fileSizeLimit = sizes.front();
+  const RunnerRun run = runIn(directory_, launch);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
+  EXPECT_EQ(snapshot(directory_), before);
+}
+
+TEST_F(OutputTargetsTest, SignalDuringTheFinalWriteRemovesTheTemporaries) {
+  ASSERT_EQ(mkfifo((directory_ / "fifo").c_str(), 0666), 0);
+  writeFile(directory_ / "r.xml", "old");
+  for (const int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    const auto before = snapshot(directory_);
+    // Nobody reads the FIFO: the runner waits in the final write, with the
+    // JUnit file's temporary written beside it.
+    const pid_t pid = start(directory_, Launch({"--junit", "r.xml", "--json", "fifo", "corpus"}));
+    bool holding = false;
+    while (!holding) {
+      for (const auto& entry : fs::directory_iterator(directory_))
+        holding = holding || entry.path().filename().string().rfind(".cr.", 0) == 0;
+      if (!holding) usleep(10000);
+    }
+    kill(pid, signal);
+    EXPECT_EQ(finish(directory_, pid).status, 128 + signal);
+    EXPECT_EQ(snapshot(directory_), before);
+  }
+}
+
+TEST_F(OutputTargetsTest, ReportThatCannotReachStandardOutputIsAnError) {
+  if (!makeDevice("full", 7)) GTEST_SKIP() << "mknod is not allowed here";
+  const std::string full = (directory_ / "full").string();
+  writeFile(directory_ / "s.json", "");
+  ASSERT_EQ(runIn(directory_, Launch({"--json", "s.json", "corpus"})).status, 0);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"corpus"},
+        std::vector<std::string>{"--baseline", "s.json", "corpus"},
+        std::vector<std::string>{"--help"}}) {
+    SCOPED_TRACE(args.front());
+    Launch launch(args);
+    launch.stdoutPath = full;
+    const RunnerRun run = runIn(directory_, launch);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("cannot write the report on standard output"), std::string::npos)
+        << run.err;
+  }
+}
+
+// --- Findings.
+
+TEST_F(OutputTargetsTest, FindingsAlikeInSafeBytesAreSavedUnderUniqueNames) {
+  // n_ documents that parse: each deviates and is saved.
+  fs::remove_all(directory_ / "corpus");
+  fs::create_directory(directory_ / "corpus");
+  for (const char* name : {"n_a\x01.json", "n_a\x02.json", "n_a?.json", "n_a-.json"})
+    writeFile(directory_ / "corpus" / name, std::string("[\"") + name[3] + "\"]");
+  fs::create_directory(directory_ / "found");
+  // An earlier run's longer file of the same name is replaced whole.
+  writeFile(directory_ / "found" / "n_a-.json", std::string(1000, ' ') + "[0]");
+  const RunnerRun run = runIn(directory_, Launch({"--save-findings", "found", "corpus"}));
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_NE(run.out.find("4 deviating document(s) saved"), std::string::npos) << run.out;
+  const auto found = snapshot(directory_ / "found");
+  const std::map<std::string, std::string> expected = {
+      {"n_a-.json", "file [\"-\"]"},
+      {"n_a-_2.json", "file [\"\x01\"]"},
+      {"n_a-_3.json", "file [\"\x02\"]"},
+      {"n_a-_4.json", "file [\"?\"]"}};
+  EXPECT_EQ(found, expected);
+}
+
+TEST_F(OutputTargetsTest, FindingThatDoesNotFitLeavesNothingUnderItsName) {
+  writeFile(directory_ / "corpus" / "n_big.json", "[1]" + std::string(4096, ' '));
+  fs::create_directory(directory_ / "found");
+  Launch launch({"--save-findings", "found", "corpus"});
+  launch.fileSizeLimit = 1024;
+  const RunnerRun run = runIn(directory_, launch);
+  EXPECT_EQ(run.status, 2) << run.err;
+  EXPECT_NE(run.err.find("cannot save"), std::string::npos) << run.err;
+  EXPECT_TRUE(fs::is_empty(directory_ / "found"));
+}
+
+} // namespace
