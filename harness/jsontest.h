@@ -249,22 +249,45 @@ struct Voidify {
 
 // Check forms. They write into result_ of the case or fixture that uses them
 // and record their source location and the text of their operands.
+//
+// A check's line is the line of its name, where the check starts, under
+// every compiler. __LINE__ in the expansion of a function-like macro whose
+// call spans several lines is the call's first line under GCC but its last
+// under Clang; in an object-like macro it is the line of the macro's name
+// under both. So each form is an object-like macro: JSONTEST_CHECK_LINE keeps
+// the line of the form's name in a constant, and the function-like macro
+// that follows takes the operands and reads the line from that constant.
+// A form is therefore a statement, streamed text included, not an operand of
+// a larger expression. The switch has only a default label: its statement
+// runs once, and it has no else that an unbraced if/else around the check
+// could pair with.
+//
+// One place stays apart: a check written inside the parentheses of another
+// macro (in a lambda within CHECK_PRED's, say) is given the line of that
+// macro's name by GCC and its own line by Clang. The suite has none.
+#define JSONTEST_CHECK_LINE                                                    \
+  switch (constexpr unsigned int jsontestCheckLine_ = __LINE__; 0)             \
+  default:
 
 // Text streamed after the form lands on the new record; when the condition
-// holds, the streamed operands are not evaluated. The form is one
+// holds, the streamed operands are not evaluated. The check proper is one
 // conditional expression rather than an if statement, so that an unbraced
 // if/else around it reads as written and draws no ambiguous-else warning.
-#define CHECK_TRUE(expr)                                                       \
+#define CHECK_TRUE JSONTEST_CHECK_LINE JSONTEST_CHECK_TRUE
+#define JSONTEST_CHECK_TRUE(expr)                                              \
   (expr) ? (void)0                                                             \
-         : JsonTest::Voidify() & result_->addFailure(__FILE__, __LINE__, #expr)
+         : JsonTest::Voidify() &                                               \
+               result_->addFailure(__FILE__, jsontestCheckLine_, #expr)
 
 // Runs a call (usually a shared check) so that failures inside it are
 // reported nested under the call's text. The context is unlinked also when
 // the call throws.
-#define CHECK_PRED(expr)                                                       \
+#define CHECK_PRED JSONTEST_CHECK_LINE JSONTEST_CHECK_PRED
+#define JSONTEST_CHECK_PRED(expr)                                              \
   do {                                                                         \
     JsonTest::PredicateContext predicateContext = {                            \
-        result_->predicateId_, __FILE__, __LINE__, #expr, nullptr, nullptr};   \
+        result_->predicateId_, __FILE__, jsontestCheckLine_, #expr, nullptr,   \
+        nullptr};                                                              \
     result_->predicateStackTail_->next_ = &predicateContext;                   \
     result_->predicateId_ += 1;                                                \
     result_->predicateStackTail_ = &predicateContext;                          \
@@ -277,18 +300,21 @@ struct Voidify {
     result_->popPredicateContext();                                            \
   } while (false)
 
-#define CHECK_EQUAL(expected, actual)                                          \
-  JsonTest::checkEqual(*result_, expected, actual, __FILE__, __LINE__,         \
-                       #expected " == " #actual)
+#define CHECK_EQUAL JSONTEST_CHECK_LINE JSONTEST_CHECK_EQUAL
+#define JSONTEST_CHECK_EQUAL(expected, actual)                                 \
+  JsonTest::checkEqual(*result_, expected, actual, __FILE__,                   \
+                       jsontestCheckLine_, #expected " == " #actual)
 
-#define CHECK_STRING_EQUAL(expected, actual)                                   \
+#define CHECK_STRING_EQUAL JSONTEST_CHECK_LINE JSONTEST_CHECK_STRING_EQUAL
+#define JSONTEST_CHECK_STRING_EQUAL(expected, actual)                          \
   JsonTest::checkStringEqual(*result_, JsonTest::ToJsonString(expected),       \
                              JsonTest::ToJsonString(actual), __FILE__,         \
-                             __LINE__, #expected " == " #actual)
+                             jsontestCheckLine_, #expected " == " #actual)
 
 // Any exception, of any type, is the passing outcome. The operand is run as
 // a statement, so it may also be a declaration whose constructor must throw.
-#define CHECK_THROWS(expr)                                                     \
+#define CHECK_THROWS JSONTEST_CHECK_LINE JSONTEST_CHECK_THROWS
+#define JSONTEST_CHECK_THROWS(expr)                                            \
   do {                                                                         \
     bool threw = false;                                                        \
     try {                                                                      \
@@ -297,7 +323,7 @@ struct Voidify {
       threw = true;                                                            \
     }                                                                          \
     if (!threw)                                                                \
-      result_->addFailure(__FILE__, __LINE__,                                  \
+      result_->addFailure(__FILE__, jsontestCheckLine_,                        \
                           "expected exception thrown: " #expr);                \
   } while (false)
 

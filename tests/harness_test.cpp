@@ -45,6 +45,53 @@ TEST(ReportTest, RecordShowsSourceFileAndLine) {
             printed);
 }
 
+// A check written over several lines names the line where it starts, the
+// line of the form's name, under every compiler: Clang's __LINE__ in a
+// function-like macro is the last line of the call, GCC's the first.
+TEST(ReportTest, CheckOverSeveralLinesNamesTheLineWhereItStarts) {
+  JsonTest::TestResult result;
+  JsonTest::TestResult* result_ = &result;
+  auto failsOnce = [&] { CHECK_TRUE(false); };
+  const int failsOnceLine = __LINE__ - 1;
+  const int first = __LINE__ + 1;
+  CHECK_TRUE(1 + 1 ==
+             3);
+  CHECK_EQUAL(1,
+              2);
+  CHECK_STRING_EQUAL("a",
+                     "b");
+  CHECK_PRED(
+      failsOnce());
+  CHECK_THROWS(
+      (void)0);
+  CHECK_TRUE
+  (false);
+  if (first > 0)
+    CHECK_EQUAL(
+        3,
+        4) << " <streamed on the next line>";
+  const std::string printed =
+      capture::run([&] { result.printFailure(false); }).out;
+  auto at = [](int line) {
+    return std::string(__FILE__) + "(" + std::to_string(line) + "): ";
+  };
+  EXPECT_EQ(at(first) + "1 + 1 == 3\n" +
+                at(first + 2) + "1 == 2\n"
+                "  Expected: 1\n"
+                "  Actual  : 2\n" +
+                at(first + 4) + "\"a\" == \"b\"\n"
+                "  Expected: 'a'\n"
+                "  Actual  : 'b'\n" +
+                at(first + 6) + "failsOnce()\n" +
+                "  " + at(failsOnceLine) + "false\n" +
+                at(first + 8) + "expected exception thrown: (void)0\n" +
+                at(first + 10) + "false\n" +
+                at(first + 13) + "3 == 4\n"
+                "  Expected: 3\n"
+                "  Actual  : 4 <streamed on the next line>\n",
+            printed);
+}
+
 TEST(ReportTest, SharedCheckFailuresNestUnderTheirCalls) {
   JsonTest::TestResult result;
   result.setTestName("Nest/case");
