@@ -203,7 +203,7 @@ CASE_FIXTURE(ReaderSettingTest, allowCommentsOffRefusesEveryComment) {
   for (const char* document : documents) {
     const std::string outcome = api::parseOutcome(builder, document);
     CHECK_STRING_EQUAL(api::labelled(document, "error"),
-                       api::labelled(document, outcome.substr(0, 5)));
+                       api::labelled(document, outcome.substr(0, outcome.find(' '))));
   }
 }
 
