@@ -6,6 +6,7 @@
 #include "api_support.h"
 
 #include <string>
+#include <vector>
 
 // 1.9.4 marks Reader deprecated, and getFormatedErrorMessages is deprecated
 // in both; they are still exported.
@@ -52,6 +53,15 @@ CASE_FIXTURE(OldReaderTest, pushErrorReportsAtValue) {
   CHECK_TRUE(!reader.pushError(foreign, "outside"));
   CHECK_TRUE(!reader.pushError(root["a"], "outside", foreign));
   CHECK_EQUAL(2u, reader.getStructuredErrors().size());
+  // Every error pushed is kept, however many.
+  for (int i = 0; i < 40; ++i)
+    reader.pushError(root["b"][0], "again " + std::to_string(i));
+  const std::vector<Json::Reader::StructuredError> errors =
+      reader.getStructuredErrors();
+  CHECK_EQUAL(42u, errors.size());
+  CHECK_STRING_EQUAL("again 39", errors.back().message);
+  CHECK_EQUAL(16, errors.back().offset_start);
+  CHECK_EQUAL(20, errors.back().offset_limit);
 }
 
 // Both readers decode escapes, surrogate pairs and numbers alike.

@@ -5,6 +5,7 @@
 #include "api_support.h"
 
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 // 1.9.4 marks Reader deprecated.
@@ -69,9 +70,53 @@ CASE_FIXTURE(StreamTest, readerParsesIstream) {
                      reader.getFormattedErrorMessages());
 }
 
+namespace {
+
+// A writer that throws while writing, and counts its own destruction.
+class ThrowingWriter : public Json::StreamWriter {
+public:
+  explicit ThrowingWriter(int& destroyed) : destroyed_(destroyed) {}
+  ~ThrowingWriter() override { ++destroyed_; }
+  int write(const Json::Value&, Json::OStream* sout) override {
+    *sout << "partial";
+    throw std::runtime_error("write failed");
+  }
+
+private:
+  int& destroyed_;
+};
+
+class ThrowingFactory : public Json::StreamWriter::Factory {
+public:
+  explicit ThrowingFactory(int& destroyed) : destroyed_(destroyed) {}
+  Json::StreamWriter* newStreamWriter() const override {
+    return new ThrowingWriter(destroyed_);
+  }
+
+private:
+  int& destroyed_;
+};
+
+} // namespace
+
+// writeString hands a writer's exception on and still releases the writer.
+CASE_FIXTURE(StreamTest, writeStringReleasesWriterOnThrow) {
+  int destroyed = 0;
+  const ThrowingFactory factory(destroyed);
+  std::string message = "no exception";
+  try {
+    Json::writeString(factory, Json::Value(1));
+  } catch (const std::runtime_error& e) {
+    message = e.what();
+  }
+  CHECK_STRING_EQUAL("write failed", message);
+  CHECK_EQUAL(1, destroyed);
+}
+
 void registerStreamCases(JsonTest::Runner& runner) {
   REGISTER_CASE(runner, StreamTest, parseFromStream);
   REGISTER_CASE(runner, StreamTest, extractionOperator);
   REGISTER_CASE(runner, StreamTest, insertionOperator);
   REGISTER_CASE(runner, StreamTest, readerParsesIstream);
+  REGISTER_CASE(runner, StreamTest, writeStringReleasesWriterOnThrow);
 }

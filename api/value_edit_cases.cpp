@@ -39,6 +39,11 @@ CASE_FIXTURE(ValueEditTest, insertAtIndex) {
   Json::Value null;
   CHECK_TRUE(null.insert(0, Json::Value(1)));
   CHECK_STRING_EQUAL("[1]", api::compact(null));
+  // Appending a copy leaves the original as it was.
+  const Json::Value appended("y");
+  null.append(appended);
+  CHECK_STRING_EQUAL(R"([1,"y"])", api::compact(null));
+  CHECK_STRING_EQUAL("y", appended.asString());
 }
 
 CASE_FIXTURE(ValueEditTest, getWithDefault) {
