@@ -122,6 +122,10 @@ def main():
     percent = 100.0 * ran / total if total else 0.0
     print(f"{library}")
     print(f"{ran} of {total} exported functions executed ({percent:.1f}%)")
+    reachable_total = total - sum(1 for n in never if n["unreachable"])
+    reachable_share = 100.0 * ran / reachable_total if reachable_total else 0.0
+    print(f"{ran} of {reachable_total} reachable through public calls "
+          f"({reachable_share:.1f}%)")
     print("\nPer class (executed of exported):")
     for cls in sorted(classes):
         c = classes[cls]
