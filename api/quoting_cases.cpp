@@ -4,6 +4,8 @@
 #include "api_groups.h"
 #include "api_support.h"
 
+#include <json/version.h>
+
 #include <limits>
 #include <string>
 
@@ -58,7 +60,9 @@ CASE_FIXTURE(QuotingTest, doublePrecision) {
       {2.0, 17, significant, "2.0"},
       {1234.5678, 3, significant, "1.23e+03"},
       {1234.5678, 2, decimal, "1234.57"},
-      {1.5, 0, decimal, "2"}, // rounded to no decimals, no ".0" added
+      // Rounded to no decimals: 1.9.5 adds no ".0", 1.9.4 (whose headers
+      // say 1.9.3) does.
+      {1.5, 0, decimal, JSONCPP_VERSION_PATCH >= 5 ? "2" : "2.0"},
       {0.000123, 2, decimal, "0.0"},
       {infinity, 17, significant, "1e+9999"},
       {-infinity, 17, significant, "-1e+9999"},

@@ -1,5 +1,6 @@
 // The version macros of the headers, which cases and users test to tell
 // releases apart: the string and the numbers must name the same release.
+// A known failure on 1.9.4, whose headers say 1.9.4 and patch 3.
 #include "api_fixtures.h"
 #include "api_groups.h"
 
