@@ -59,6 +59,7 @@ CASE_FIXTURE(OldReaderTest, pushErrorReportsAtValue) {
   const std::vector<Json::Reader::StructuredError> errors =
       reader.getStructuredErrors();
   CHECK_EQUAL(42u, errors.size());
+  if (errors.empty()) return; // nothing to look at on a deviating library
   CHECK_STRING_EQUAL("again 39", errors.back().message);
   CHECK_EQUAL(16, errors.back().offset_start);
   CHECK_EQUAL(20, errors.back().offset_limit);

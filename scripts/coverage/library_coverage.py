@@ -6,9 +6,9 @@ Reads the library's dynamic symbol table (nm -D), the profiles' function
 records and the list of functions that no public call reaches; prints the
 report and writes it as JSON to JSON_OUT (or not, when it is "-").
 A function is one demangled name; it counts as executed when any of its
-symbols, or any symbol at the same address, ran in the library, or when a
-weak template instance ran in the program's own copy that the dynamic
-linker chose instead.
+symbols, or any symbol at the same address, ran in the library, or, for a
+weak (inline or template) function, when the library called the program's
+copy of it or the program ran its own copy of one on jsoncpp's types.
 """
 import json
 import os
@@ -35,21 +35,29 @@ def demangle(names):
 
 
 def executed_names(profiles, library_names):
-    """Names that ran in the library, and names that ran elsewhere."""
-    in_library, elsewhere = set(), set()
+    """Names that ran in the library, names that ran in another object, and
+    names the library called in another object (a weak instance that the
+    program's copy interposed)."""
+    in_library, elsewhere, called_elsewhere = set(), set(), set()
     for path in profiles:
-        obj = ""
+        obj, callee_obj = "", None
         with open(path, errors="replace") as profile:
             for line in profile:
                 if line.startswith("ob="):
-                    obj = line[3:].strip()
+                    obj = os.path.realpath(line[3:].strip())
                 elif line.startswith("fn="):
+                    callee_obj = None
                     name = re.sub(r"'[0-9]+$", "", line[3:].strip())
-                    if os.path.realpath(obj) in library_names:
-                        in_library.add(name)
-                    else:
-                        elsewhere.add(name)
-    return in_library, elsewhere
+                    (in_library if obj in library_names else elsewhere).add(name)
+                elif line.startswith("cob="):
+                    callee_obj = os.path.realpath(line[4:].strip())
+                elif line.startswith("cfn="):
+                    callee = callee_obj if callee_obj is not None else obj
+                    if obj in library_names and callee not in library_names:
+                        called_elsewhere.add(
+                            re.sub(r"'[0-9]+$", "", line[4:].strip()))
+                    callee_obj = None
+    return in_library, elsewhere, called_elsewhere
 
 
 def class_of(name):
@@ -96,12 +104,19 @@ def main():
     symbols = exported_symbols(library)
     demangled = demangle([s[0] for s in symbols])
     library_names = {os.path.realpath(library)}
-    in_library, elsewhere = executed_names(profiles, library_names)
+    in_library, elsewhere, called_elsewhere = executed_names(profiles,
+                                                             library_names)
     ran_addresses = {addr for (name, addr, _) in symbols if name in in_library}
 
     functions = {}
     for (name, addr, kind), plain in zip(symbols, demangled):
-        ran = addr in ran_addresses or (kind == "W" and name in elsewhere)
+        # A weak function is an inline or template definition that the
+        # program may hold a copy of: the program's copy of one on jsoncpp's
+        # own types counts, of another (a std::string vector) only when the
+        # library called it.
+        ran = addr in ran_addresses or (kind == "W" and (
+            name in called_elsewhere or
+            (name in elsewhere and "Json::" in plain)))
         functions[plain] = functions.get(plain, False) or ran
 
     unreachable = load_unreachable(unreachable_file)
