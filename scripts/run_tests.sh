@@ -7,9 +7,10 @@ build_dir=${BUILD_DIR:-$project_dir/build}
 
 # Google Benchmark and its comparison tool, so that the benchmark smoke
 # test and the throughput comparison tests run rather than skip; locales
-# for the tests that make a locale with localedef.
+# for the tests that make a locale with localedef; valgrind for
+# scripts/library_coverage.sh.
 install_missing "${base_packages[@]}" libgtest-dev libbenchmark-dev \
-  libbenchmark-tools python3-scipy locales
+  libbenchmark-tools python3-scipy locales valgrind
 configure "$build_dir" -DBUILD_TESTING=ON "$@"
 cmake --build "$build_dir" --parallel "$jobs"
 ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs"

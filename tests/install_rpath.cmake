@@ -96,13 +96,13 @@ string(FIND "${output}" " from ${prefix}/" found)
 if(found EQUAL -1)
   message(FATAL_ERROR "The nested build did not find the copied jsoncpp:\n${output}")
 endif()
-run("${CMAKE_COMMAND}" --build "${WORK_DIR}/build" --target suite_runner jsoncpp_demo conformance_runner
+run("${CMAKE_COMMAND}" --build "${WORK_DIR}/build" --target suite_runner jsoncpp_demo conformance_runner api_runner
     --parallel ${jobs})
 run("${CMAKE_COMMAND}" --install "${WORK_DIR}/build" --component programs)
 
 # What the dynamic loader would load, with no LD_LIBRARY_PATH to steer it.
 set(ENV{LD_LIBRARY_PATH} "")
-foreach(program suite_runner demo conformance_runner)
+foreach(program suite_runner demo conformance_runner api_runner)
   set(installed "${WORK_DIR}/install/bin/${program}")
   run(ldd "${installed}")
   if(NOT output MATCHES "libjsoncpp[^ \n]* => ([^ \n]+)")

@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# Which of the functions that the installed jsoncpp exports the project's
+# programs execute: builds suite_runner and api_runner (and with --runner
+# conformance_runner) against PREFIX, runs them under Valgrind's callgrind
+# with children traced, and compares the functions that ran in the library
+# with its dynamic symbol table. Needs neither debug information nor the
+# library's source, and never rebuilds the library.
+#
+#   scripts/library_coverage.sh [--runner] [--json FILE] [--floor PERCENT]
+#                               [PREFIX] [-- PROGRAM ARGS...]
+#
+# PREFIX is an installation prefix handed to CMake as CMAKE_PREFIX_PATH, or
+# "system" (the default) for the installed library; the build goes to
+# $BUILD_DIR (default build-coverage/ in the project). With "-- PROGRAM
+# ARGS...", that command is run under callgrind instead of the programs.
+# Prints "N of M exported functions executed (P%)", the count per class,
+# the functions never executed by class, and apart from them those that no
+# public call reaches (scripts/coverage/unreachable.txt, with the reason).
+#
+# Exit status: 0, 1 when the share is below --floor, 2 on an error.
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+usage() {
+  echo "Usage: scripts/library_coverage.sh [--runner] [--json FILE]" \
+       "[--floor PERCENT] [PREFIX] [-- PROGRAM ARGS...]" >&2
+  exit 2
+}
+
+runner=no
+json_out=-
+floor=""
+prefix=system
+command=()
+while [ $# -gt 0 ]; do
+  case $1 in
+    --runner) runner=yes; shift ;;
+    --json) [ $# -ge 2 ] || usage; json_out=$2; shift 2 ;;
+    --floor) [ $# -ge 2 ] || usage; floor=$2; shift 2 ;;
+    --help|-h) usage ;;
+    --) shift; command=("$@"); break ;;
+    -*) echo "library_coverage.sh: unknown option $1" >&2; usage ;;
+    *) prefix=$1; shift ;;
+  esac
+done
+if [ -n "$floor" ] && ! [[ $floor =~ ^[0-9]+(\.[0-9]+)?$ ]]; then
+  echo "library_coverage.sh: --floor takes a percentage, not '$floor'" >&2
+  exit 2
+fi
+if [ "$json_out" != - ]; then
+  json_out=$(cd "$(dirname "$json_out")" && pwd)/$(basename "$json_out")
+fi
+
+install_missing "${base_packages[@]}" valgrind binutils python3
+
+build_dir=${BUILD_DIR:-$project_dir/build-coverage}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The found jsoncpp is forgotten first, so that a build directory that was
+# configured for another prefix finds this one.
+arguments=(-DBUILD_TESTING=OFF -Ujsoncpp_DIR)
+if [ "$prefix" = system ]; then
+  arguments+=(-DCMAKE_PREFIX_PATH=)
+elif [ -d "$prefix" ]; then
+  arguments+=("-DCMAKE_PREFIX_PATH=$(cd "$prefix" && pwd)")
+else
+  echo "library_coverage.sh: $prefix is not a directory (nor \"system\")" >&2
+  exit 2
+fi
+targets=(suite_runner api_runner)
+[ "$runner" = yes ] && targets+=(conformance_runner)
+if ! { configure "$build_dir" "${arguments[@]}" &&
+       cmake --build "$build_dir" --parallel "$jobs" --target "${targets[@]}"
+     } > "$work/build.log" 2>&1; then
+  cat "$work/build.log" >&2
+  echo "library_coverage.sh: the build against $prefix failed" >&2
+  exit 2
+fi
+
+api_runner=$build_dir/api_runner/api_runner
+library=$(ldd "$api_runner" | awk '/libjsoncpp/ { print $3; exit }')
+if [ -z "$library" ] || [ ! -f "$library" ]; then
+  echo "library_coverage.sh: api_runner loads no shared jsoncpp" >&2
+  exit 2
+fi
+
+# profile MAX_STATUS COMMAND...: runs COMMAND under callgrind; a status
+# above MAX_STATUS is an error.
+profile() {
+  local max_status=$1 status=0
+  shift
+  valgrind --tool=callgrind --trace-children=yes --demangle=no \
+    --compress-strings=no --callgrind-out-file="$work/callgrind.%p" \
+    --log-file="$work/valgrind.%p.log" "$@" > /dev/null || status=$?
+  if [ "$status" -gt "$max_status" ]; then
+    echo "library_coverage.sh: $* exited with $status under callgrind" >&2
+    exit 2
+  fi
+}
+
+if [ ${#command[@]} -gt 0 ]; then
+  profile 255 "${command[@]}"
+else
+  profile 0 "$build_dir/suite_runner/suite_runner"
+  # The known failures make api_runner exit with 1.
+  profile 1 "$api_runner"
+  if [ "$runner" = yes ]; then
+    # The bundled corpus deviates on 1.9.5: the runner exits with 1.
+    profile 1 "$build_dir/conformance/conformance_runner"
+  fi
+fi
+
+percent=$(python3 "$project_dir/scripts/coverage/library_coverage.py" \
+  "$library" "$project_dir/scripts/coverage/unreachable.txt" "$json_out" \
+  "$work"/callgrind.* 2> "$work/percent") || {
+  cat "$work/percent" >&2
+  exit 2
+}
+printf '%s\n' "$percent"
+share=$(sed -n 's/^PERCENT //p' "$work/percent")
+if [ -n "$floor" ] && awk -v s="$share" -v f="$floor" 'BEGIN { exit !(s < f) }'; then
+  echo "Below the floor of $floor%: $share%" >&2
+  exit 1
+fi
+exit 0
