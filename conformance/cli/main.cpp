@@ -1,11 +1,11 @@
 // conformance_runner: jsoncpp's readers and writer on a corpus of JSON
 // documents, each parse in a worker process. See --help.
 #include "support/temporary_files.h"
-#include "cli/console.h"
-#include "cli/merge_run.h"
-#include "cli/options.h"
-#include "cli/run.h"
-#include "cli/version.h"
+#include "cli/command_line/console.h"
+#include "cli/run/merge_run.h"
+#include "cli/command_line/options.h"
+#include "cli/run/run.h"
+#include "cli/command_line/version.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // The runner's command line read from its table of options: every option
 // with its value, the values refused, and --help generated from the table.
-#include "cli/options.h"
-#include "cli/version.h"
+#include "cli/command_line/options.h"
+#include "cli/command_line/version.h"
 
 #include <gtest/gtest.h>
 

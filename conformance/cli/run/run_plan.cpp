@@ -1,8 +1,8 @@
-#include "cli/run_plan.h"
+#include "cli/run/run_plan.h"
 
 #include "checks/profiles.h"
 #include "checks/steps.h"
-#include "cli/report_files.h"
+#include "cli/run/report_files.h"
 #include "inputs/corpus.h"
 #include "inputs/findings.h"
 #include "support/output_file.h"

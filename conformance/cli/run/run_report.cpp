@@ -1,7 +1,7 @@
-#include "cli/run_report.h"
+#include "cli/run/run_report.h"
 
-#include "cli/console.h"
-#include "cli/report_files.h"
+#include "cli/command_line/console.h"
+#include "cli/run/report_files.h"
 #include "reports/text_report.h"
 #include "support/escape.h"
 

@@ -1,8 +1,8 @@
-#include "cli/run_execution.h"
+#include "cli/run/run_execution.h"
 
 #include "checks/profiles.h"
-#include "cli/console.h"
-#include "cli/progress_line.h"
+#include "cli/command_line/console.h"
+#include "cli/run/progress_line.h"
 #include "model/verdict.h"
 #include "support/escape.h"
 #include "workers/worker_pool.h"

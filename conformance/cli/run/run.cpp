@@ -1,9 +1,9 @@
-#include "cli/run.h"
+#include "cli/run/run.h"
 
-#include "cli/console.h"
-#include "cli/run_execution.h"
-#include "cli/run_plan.h"
-#include "cli/run_report.h"
+#include "cli/command_line/console.h"
+#include "cli/run/run_execution.h"
+#include "cli/run/run_plan.h"
+#include "cli/run/run_report.h"
 
 namespace conformance {
 

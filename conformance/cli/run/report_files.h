@@ -4,8 +4,8 @@
 #ifndef CONFORMANCE_REPORT_FILES_H_INCLUDED
 #define CONFORMANCE_REPORT_FILES_H_INCLUDED
 
-#include "cli/exit_status.h"
-#include "cli/options.h"
+#include "cli/command_line/exit_status.h"
+#include "cli/command_line/options.h"
 #include "model/results.h"
 #include "support/file_identity.h"
 

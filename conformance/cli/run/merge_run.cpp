@@ -1,7 +1,7 @@
-#include "cli/merge_run.h"
+#include "cli/run/merge_run.h"
 
-#include "cli/console.h"
-#include "cli/report_files.h"
+#include "cli/command_line/console.h"
+#include "cli/run/report_files.h"
 #include "reports/merge.h"
 #include "reports/results_reader.h"
 #include "reports/text_report.h"

@@ -3,8 +3,8 @@
 #ifndef CONFORMANCE_RUN_EXECUTION_H_INCLUDED
 #define CONFORMANCE_RUN_EXECUTION_H_INCLUDED
 
-#include "cli/options.h"
-#include "cli/run_plan.h"
+#include "cli/command_line/options.h"
+#include "cli/run/run_plan.h"
 #include "model/results.h"
 #include "reports/text_report.h"
 

@@ -4,7 +4,7 @@
 #ifndef CONFORMANCE_RUN_PLAN_H_INCLUDED
 #define CONFORMANCE_RUN_PLAN_H_INCLUDED
 
-#include "cli/options.h"
+#include "cli/command_line/options.h"
 #include "inputs/document_list.h"
 #include "model/results.h"
 #include "model/shard.h"

@@ -1,4 +1,4 @@
-#include "cli/version.h"
+#include "cli/command_line/version.h"
 
 #include <json/value.h>
 #include <json/version.h>

@@ -4,7 +4,7 @@
 #ifndef CONFORMANCE_CONSOLE_H_INCLUDED
 #define CONFORMANCE_CONSOLE_H_INCLUDED
 
-#include "cli/exit_status.h"
+#include "cli/command_line/exit_status.h"
 
 #include <cstdio>
 #include <string>

@@ -4,8 +4,8 @@
 #ifndef CONFORMANCE_RUN_H_INCLUDED
 #define CONFORMANCE_RUN_H_INCLUDED
 
-#include "cli/exit_status.h"
-#include "cli/options.h"
+#include "cli/command_line/exit_status.h"
+#include "cli/command_line/options.h"
 
 namespace conformance {
 

@@ -1,4 +1,4 @@
-#include "cli/progress_line.h"
+#include "cli/run/progress_line.h"
 
 #include "support/clock.h"
 

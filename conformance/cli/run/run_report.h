@@ -3,10 +3,10 @@
 #ifndef CONFORMANCE_RUN_REPORT_H_INCLUDED
 #define CONFORMANCE_RUN_REPORT_H_INCLUDED
 
-#include "cli/exit_status.h"
-#include "cli/options.h"
-#include "cli/run_execution.h"
-#include "cli/run_plan.h"
+#include "cli/command_line/exit_status.h"
+#include "cli/command_line/options.h"
+#include "cli/run/run_execution.h"
+#include "cli/run/run_plan.h"
 
 namespace conformance {
 

@@ -1,6 +1,6 @@
-#include "cli/report_files.h"
+#include "cli/run/report_files.h"
 
-#include "cli/console.h"
+#include "cli/command_line/console.h"
 #include "support/file_identity.h"
 #include "support/output_file.h"
 #include "reports/baseline.h"
