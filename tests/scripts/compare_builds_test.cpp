@@ -10,19 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "support/external_program.h"
+#include "support/run_program.h"
 #include "support/test_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using external_program::quote;
 
-struct ScriptRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using ScriptRun = run_program::Result;
 
 const std::string kVersion = JSONCPP_VERSION_STRING;
 
@@ -43,22 +38,14 @@ protected:
   // The script, run from root_ with the given NAME=VALUE settings.
   ScriptRun script(const std::vector<std::string>& args,
                    const std::vector<std::string>& environment) {
-    std::string command =
-        "cd " + quote(root_) +
-        " && env -u GTEST_SHARD_INDEX -u GTEST_TOTAL_SHARDS -u TEST_SHARD_INDEX"
-        " -u TEST_TOTAL_SHARDS -u TEST_SHARD_STATUS_FILE -u PRELOAD_A"
-        " -u PRELOAD_B -u RUNNER_A -u RUNNER_B";
-    for (const std::string& setting : environment)
-      command += " " + quote(setting);
-    command += " bash " + quote(SOURCE_DIR "/scripts/compare_builds.sh");
-    for (const std::string& arg : args)
-      command += " " + quote(arg);
-    const std::string errors = root_ + "stderr.txt";
-    command += " 2>" + quote(errors);
-    ScriptRun run;
-    run.status = external_program::run(command, run.out);
-    run.err = test_files::read(errors);
-    return run;
+    run_program::Options options;
+    options.argv_ = {"bash", SOURCE_DIR "/scripts/compare_builds.sh"};
+    options.argv_.insert(options.argv_.end(), args.begin(), args.end());
+    options.workingDirectory_ = root_;
+    for (const char* name : {"PRELOAD_A", "PRELOAD_B", "RUNNER_A", "RUNNER_B"})
+      options.unset_.push_back(name);
+    options.set_ = environment;
+    return run_program::run(options);
   }
 
   // What the shell would have made of the corpus name had it run it.

@@ -12,18 +12,14 @@
 #include <vector>
 
 #include "support/external_program.h"
+#include "support/run_program.h"
 #include "support/test_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using external_program::quote;
 
-struct RunnerRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using RunnerRun = run_program::Result;
 
 // The documents most tests run: four deviate, one has a hostile name and
 // a text with a zero byte, invalid UTF-8 and markup characters.
@@ -73,21 +69,12 @@ protected:
   // The runner, with the sharding variables of the environment removed and
   // the given NAME=VALUE ones set.
   RunnerRun runner(const std::vector<std::string>& args,
-             const std::vector<std::string>& environment = {}) {
-    std::string command =
-        "env -u GTEST_SHARD_INDEX -u GTEST_TOTAL_SHARDS -u TEST_SHARD_INDEX"
-        " -u TEST_TOTAL_SHARDS -u TEST_SHARD_STATUS_FILE";
-    for (const std::string& setting : environment)
-      command += " " + quote(setting);
-    command += " " + quote(CONFORMANCE_RUNNER);
-    for (const std::string& arg : args)
-      command += " " + quote(arg);
-    const std::string errors = root_ + "stderr.txt";
-    command += " 2>" + quote(errors);
-    RunnerRun run;
-    run.status = external_program::run(command, run.out);
-    run.err = test_files::read(errors);
-    return run;
+                   const std::vector<std::string>& environment = {}) {
+    run_program::Options options;
+    options.argv_ = {CONFORMANCE_RUNNER};
+    options.argv_.insert(options.argv_.end(), args.begin(), args.end());
+    options.set_ = environment;
+    return run_program::run(options);
   }
 
   bool outputsWritten() const { return !fs::is_empty(out_); }
@@ -373,13 +360,11 @@ TEST_F(RunnerReportsTest, JUnitOfARunIsValidAndHoldsTheRecords) {
   const RunnerRun run = runner({"--junit", xml, corpus_});
   ASSERT_EQ(1, run.status) << run.err;
 
-  std::string output;
-  EXPECT_EQ(0, external_program::run(
-                   quote(XMLLINT_EXECUTABLE) + " --noout --schema " +
-                       quote(std::string(REPORTS_TEST_DATA) + "/junit.xsd") +
-                       " " + quote(xml) + " 2>&1",
-                   output))
-      << output;
+  run_program::Options validation;
+  validation.argv_ = {XMLLINT_EXECUTABLE, "--noout", "--schema",
+                      std::string(REPORTS_TEST_DATA) + "/junit.xsd", xml};
+  const run_program::Result checked = run_program::run(validation);
+  EXPECT_EQ(0, checked.status) << checked.out << checked.err;
   const auto query = [&](const std::string& expression) {
     int status = 0;
     const std::string value =

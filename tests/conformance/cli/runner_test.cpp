@@ -6,17 +6,14 @@
 #include <json/version.h>
 #include <simdjson.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <locale>
 #include <map>
 #include <memory>
@@ -24,6 +21,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/run_program.h"
+#include "support/test_files.h"
 
 namespace {
 
@@ -38,23 +38,7 @@ namespace fs = std::filesystem;
 #define UNDER_ASAN 1
 #endif
 
-struct RunnerRun {
-  int status = -1;  // exit status, or 128 + signal
-  std::string out;
-  std::string err;
-};
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
+using RunnerRun = run_program::Result;
 
 std::vector<std::string> namesIn(const fs::path& directory) {
   std::vector<std::string> names;
@@ -64,93 +48,22 @@ std::vector<std::string> namesIn(const fs::path& directory) {
   return names;
 }
 
-// Variables set in the runner's environment, NAME=VALUE each.
-using Environment = std::vector<std::string>;
-
-void setEnvironment(const Environment& environment) {
-  for (const std::string& variable : environment) {
-    const std::size_t equals = variable.find('=');
-    setenv(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str(), 1);
-  }
-}
-
-// The runner's argument vector, program first.
-std::vector<char*> runnerArgv(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(CONFORMANCE_RUNNER));
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  return argv;
-}
-
-// Starts the runner with its standard output and error on pipes. A shim,
-// when given, is preloaded in front of the library.
-pid_t startRunner(const std::vector<std::string>& args, const char* shim,
-                  int& outFd, int& errFd, const Environment& environment = {}) {
-  int outPipe[2];
-  int errPipe[2];
-  if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return -1;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(outPipe[1], 1);
-    dup2(errPipe[1], 2);
-    close(outPipe[0]);
-    close(outPipe[1]);
-    close(errPipe[0]);
-    close(errPipe[1]);
-    // The runner would run a shard by these; the tests run it whole.
-    for (const char* name : {"GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "TEST_SHARD_INDEX",
-                             "TEST_TOTAL_SHARDS", "TEST_SHARD_STATUS_FILE"})
-      unsetenv(name);
-    setEnvironment(environment);
-    if (shim != nullptr) {
-      setenv("LD_PRELOAD", shim, 1);
-      // AddressSanitizer wants its runtime first; the shim comes first here.
-      const char* asan = getenv("ASAN_OPTIONS");
-      std::string options = asan ? std::string(asan) + ":" : std::string();
-      setenv("ASAN_OPTIONS", (options + "verify_asan_link_order=0").c_str(), 1);
-    }
-    execv(CONFORMANCE_RUNNER, runnerArgv(args).data());
-    _exit(127);
-  }
-  close(outPipe[1]);
-  close(errPipe[1]);
-  outFd = outPipe[0];
-  errFd = errPipe[0];
-  return pid;
-}
-
-int waitStatus(pid_t pid) {
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+// The runner with these arguments, a shim (when given) preloaded in front of
+// the library, and these NAME=VALUE variables set.
+run_program::Options runnerOptions(const std::vector<std::string>& args,
+                                   const char* shim = nullptr,
+                                   const std::vector<std::string>& environment = {}) {
+  run_program::Options options;
+  options.argv_ = {CONFORMANCE_RUNNER};
+  options.argv_.insert(options.argv_.end(), args.begin(), args.end());
+  options.set_ = environment;
+  if (shim != nullptr) options.preload_ = shim;
+  return options;
 }
 
 RunnerRun runRunner(const std::vector<std::string>& args, const char* shim = nullptr,
-                    const Environment& environment = {}) {
-  RunnerRun run;
-  int fds[2];
-  const pid_t pid = startRunner(args, shim, fds[0], fds[1], environment);
-  std::string* sinks[2] = {&run.out, &run.err};
-  int open = 2;
-  while (open > 0) {
-    pollfd entries[2] = {{fds[0], POLLIN, 0}, {fds[1], POLLIN, 0}};
-    poll(entries, 2, -1);
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i] < 0 || entries[i].revents == 0) continue;
-      char buffer[65536];
-      const ssize_t count = read(fds[i], buffer, sizeof buffer);
-      if (count > 0) {
-        sinks[i]->append(buffer, static_cast<std::size_t>(count));
-      } else {
-        close(fds[i]);
-        fds[i] = -1;
-        --open;
-      }
-    }
-  }
-  run.status = waitStatus(pid);
-  return run;
+                    const std::vector<std::string>& environment = {}) {
+  return run_program::run(runnerOptions(args, shim, environment));
 }
 
 std::string text(simdjson::dom::element element) {
@@ -214,7 +127,7 @@ protected:
   void TearDown() override { fs::remove_all(root_); }
 
   void add(const std::string& name, const std::string& bytes) {
-    writeFile(corpus_ / name, bytes);
+    test_files::write(corpus_ / name, bytes);
   }
   std::string json() const { return (root_ / "results.json").string(); }
 
@@ -301,7 +214,7 @@ class BadInputTest : public RunnerTest,
 TEST_P(BadInputTest, ExitsWithTwoAndWritesNothing) {
   add("y_array.json", "[1]");
   fs::create_directory(root_ / "empty");
-  writeFile(root_ / "empty" / "notes.txt", "[1]");
+  test_files::write(root_ / "empty" / "notes.txt", "[1]");
   std::vector<std::string> args;
   bool jsonGiven = false;
   for (const std::string& arg : GetParam().args) {
@@ -468,14 +381,14 @@ TEST_F(RunnerTest, SameReportForEveryJobCount) {
   std::vector<std::string> args = kUnlimitedStack;
   args.insert(args.end(), {"--json", json(), corpus_.string()});
   const RunnerRun one = runRunner(args);
-  const std::string oneJson = readFile(json());
+  const std::string oneJson = test_files::read(json());
   for (const char* jobs : {"3", "16"}) {
     std::vector<std::string> parallel = args;
     parallel.insert(parallel.begin(), {"--jobs", jobs});
     const RunnerRun many = runRunner(parallel);
     EXPECT_EQ(many.status, one.status) << jobs;
     EXPECT_EQ(many.out, one.out) << jobs;
-    EXPECT_EQ(readFile(json()), oneJson) << jobs;
+    EXPECT_EQ(test_files::read(json()), oneJson) << jobs;
   }
   EXPECT_EQ(one.status, 1);
 }
@@ -486,9 +399,15 @@ TEST_F(RunnerTest, HangIsTimedOutAndTheRunGoesOn) {
   add("a.json", "[1]");
   add("b.json", "[\"HANG\"]");
   add("c.json", "[3]");
-  const RunnerRun run = runRunner({"--timeout", "0.3", "--profile", "rfc8259", "--profile",
-                             "legacy", "--json", json(), corpus_.string()},
-                            HANG_SHIM);
+  run_program::Options options = runnerOptions({"--timeout", "0.3", "--profile", "rfc8259",
+                                                "--profile", "legacy", "--json", json(),
+                                                corpus_.string()},
+                                               HANG_SHIM);
+  // Two time-outs of 0.3 s: ended long before this bound unless the hung
+  // worker is never stopped.
+  options.timeLimitSeconds_ = 30;
+  const RunnerRun run = run_program::run(options);
+  ASSERT_FALSE(run.killedAtTimeLimit) << "the hang was not timed out";
   EXPECT_EQ(run.status, 1) << run.err;
   const JsonResults results(json());
   EXPECT_EQ(results.outcome("a.json", "rfc8259"), "accepted");
@@ -606,26 +525,16 @@ TEST_F(RunnerTest, KilledRunLeavesTheJsonTargetUntouched) {
   add("b.json", "[\"HANG\"]");
   const fs::path out = root_ / "out";
   fs::create_directory(out);
-  writeFile(out / "results.json", "old results");
-  int outFd = -1;
-  int errFd = -1;
-  const pid_t pid = startRunner({"--timeout", "60", "--json", (out / "results.json").string(),
-                                 corpus_.string()},
-                                HANG_SHIM, outFd, errFd);
-  // Wait until the first document is reported: the run is then in progress.
-  std::string printed;
-  char buffer[4096];
-  while (printed.find("Checking a.json: OK\n") == std::string::npos) {
-    const ssize_t count = read(outFd, buffer, sizeof buffer);
-    ASSERT_GT(count, 0) << printed;
-    printed.append(buffer, static_cast<std::size_t>(count));
-  }
-  kill(pid, SIGKILL);
-  EXPECT_EQ(waitStatus(pid), 128 + SIGKILL);
-  close(outFd);
-  close(errFd);
+  test_files::write(out / "results.json", "old results");
+  run_program::Program runner(runnerOptions(
+      {"--timeout", "60", "--json", (out / "results.json").string(), corpus_.string()},
+      HANG_SHIM));
+  // Once the first document is reported the run is in progress.
+  ASSERT_TRUE(runner.readOutputUntil("Checking a.json: OK\n"));
+  runner.kill(SIGKILL);
+  EXPECT_EQ(runner.wait().signal, SIGKILL);
   EXPECT_EQ(namesIn(out), std::vector<std::string>{"results.json"});
-  EXPECT_EQ(readFile(out / "results.json"), "old results");
+  EXPECT_EQ(test_files::read(out / "results.json"), "old results");
 #endif
 }
 
@@ -830,7 +739,7 @@ LibraryReading readUnderLocale(const char* locale, const std::string& bytes) {
   close(ends[1]);
   if (read(ends[0], &reading, sizeof reading) != sizeof reading) ADD_FAILURE() << "no reading";
   close(ends[0]);
-  waitStatus(pid);
+  waitpid(pid, nullptr, 0);
   return reading;
 }
 
@@ -884,14 +793,14 @@ TEST_F(RunnerTest, GeneratedSetIsReproducibleFromItsSeed) {
   const std::string other = (root_ / "other.json").string();
   const RunnerRun one =
       runRunner({"--generate", "300", "--seed", "7", "--jobs", "1", "--json", json()});
-  const std::string oneJson = readFile(json());
+  const std::string oneJson = test_files::read(json());
   const RunnerRun many =
       runRunner({"--generate", "300", "--seed", "7", "--jobs", "4", "--json", other});
   ASSERT_LT(one.status, 2) << one.err;
   EXPECT_EQ(many.status, one.status);
   EXPECT_EQ(many.out, one.out);
   EXPECT_EQ(many.err, one.err);
-  EXPECT_EQ(readFile(other), oneJson);
+  EXPECT_EQ(test_files::read(other), oneJson);
 
   const JsonResults results(json());
   std::vector<std::string> files;
@@ -908,7 +817,7 @@ TEST_F(RunnerTest, GeneratedSetIsReproducibleFromItsSeed) {
   EXPECT_GT(expected["reject"], 30);
 
   ASSERT_LT(runRunner({"--generate", "300", "--seed", "8", "--json", other}).status, 2);
-  EXPECT_NE(readFile(other), oneJson);
+  EXPECT_NE(test_files::read(other), oneJson);
 }
 
 // Every deviating document is saved under a name of safe bytes that re-runs
@@ -976,50 +885,72 @@ TEST_F(RunnerTest, FindingsOfFilesKeepTheirNameInSafeBytes) {
 }
 
 // ---------------------------------------------------------------------------
-// Progress on a terminal: one line, redrawn, instead of a line per document.
+// Progress on a terminal: one line, redrawn, instead of a line per document;
+// decided by standard output alone, which the line is written to.
 
-TEST_F(RunnerTest, TerminalShowsOneUpdatingLine) {
-  int terminal = -1;
-  const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
-  ASSERT_GE(pid, 0);
-  const std::vector<std::string> args = {"--generate", "200", "--jobs", "2"};
-  if (pid == 0) {
-    execv(CONFORMANCE_RUNNER, runnerArgv(args).data());
-    _exit(127);
-  }
-  std::string shown;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t count = read(terminal, buffer, sizeof buffer);
-    if (count <= 0) break;  // EIO once the runner has ended
-    shown.append(buffer, static_cast<std::size_t>(count));
-  }
-  close(terminal);
-  const int status = waitStatus(pid);
-  const RunnerRun piped = runRunner(args);
-  EXPECT_EQ(status, piped.status);
-  EXPECT_EQ(shown.find("Checking "), std::string::npos) << shown;
-  EXPECT_NE(shown.find("\r\x1B[K200/200 documents, "), std::string::npos) << shown;
-  // The records and the summary as into a pipe, after the line is taken off
-  // the screen (the terminal ends lines with CR LF).
-  std::string records;
-  std::istringstream pipedLines(piped.out);
-  for (std::string line; std::getline(pipedLines, line);)
-    if (line.compare(0, 9, "Checking ") != 0) records += line + "\n";
+// The records and the summary that follow the updating line, as the
+// terminal shows them (it ends lines with CR LF).
+std::string afterUpdatingLine(const std::string& shown) {
   std::string lines;
   for (char byte : shown.substr(shown.rfind("\r\x1B[K") + 4))
     if (byte != '\r') lines += byte;
-  EXPECT_EQ(lines, records);
+  return lines;
 }
+
+std::string withoutCheckingLines(const std::string& report) {
+  std::string records;
+  std::istringstream lines(report);
+  for (std::string line; std::getline(lines, line);)
+    if (line.compare(0, 9, "Checking ") != 0) records += line + "\n";
+  return records;
+}
+
+struct TerminalCase {
+  const char* name;
+  run_program::Output out;
+  run_program::Output err;
+};
+
+class TerminalTest : public ::testing::TestWithParam<TerminalCase> {};
+
+TEST_P(TerminalTest, OnlyATerminalOnStandardOutputGetsTheUpdatingLine) {
+  const std::vector<std::string> args = {"--generate", "200", "--jobs", "2"};
+  const RunnerRun piped = runRunner(args);
+  run_program::Options options = runnerOptions(args);
+  options.stdout_ = GetParam().out;
+  options.stderr_ = GetParam().err;
+  const RunnerRun run = run_program::run(options);
+  EXPECT_EQ(run.status, piped.status);
+  EXPECT_EQ(run.err, "");
+  if (GetParam().out == run_program::Output::Terminal) {
+    EXPECT_EQ(run.out.find("Checking "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\r\x1B[K200/200 documents, "), std::string::npos) << run.out;
+    // The line is taken off the screen before the records and the summary.
+    EXPECT_EQ(afterUpdatingLine(run.out), withoutCheckingLines(piped.out));
+  } else {
+    // As into a pipe, whatever standard error is: `... | tee log`.
+    EXPECT_EQ(run.out, piped.out);
+    EXPECT_EQ(run.out.find_first_of("\r\x1B"), std::string::npos);
+  }
+}
+
+const TerminalCase kTerminalCases[] = {
+    {"StandardOutputOnly", run_program::Output::Terminal, run_program::Output::Capture},
+    {"StandardErrorOnly", run_program::Output::Capture, run_program::Output::Terminal},
+    {"Both", run_program::Output::Terminal, run_program::Output::Terminal},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, TerminalTest, ::testing::ValuesIn(kTerminalCases),
+                         [](const auto& info) { return info.param.name; });
 
 // The report on a small corpus of reviewed documents, byte for byte.
 TEST(RunnerGoldenTest, ReportOnFixtureCorpus) {
   const RunnerRun run = runRunner({TEST_SOURCE_DIR "/fixtures"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "");
-  const std::string golden = readFile(TEST_SOURCE_DIR "/golden/fixtures_report.txt");
+  const std::string golden = test_files::read(TEST_SOURCE_DIR "/golden/fixtures_report.txt");
   if (run.out != golden) {
-    writeFile(TEST_BINARY_DIR "/fixtures_report.actual", run.out);
+    test_files::write(TEST_BINARY_DIR "/fixtures_report.actual", run.out);
     ADD_FAILURE() << "the report differs from golden/fixtures_report.txt; see\n  diff "
                   << TEST_SOURCE_DIR "/golden/fixtures_report.txt "
                   << TEST_BINARY_DIR "/fixtures_report.actual";

@@ -1,6 +1,7 @@
-// Readers that never return on a document holding the bytes "HANG", the way
-// a reader caught in an endless loop would; every other document is read as
-// usual. Both the builder's readers and the classic Json::Reader.
+// Readers that never return on a document holding the bytes "HANG" (or
+// those of HANG_MARKER, when set), the way a reader caught in an endless loop
+// would; every other document is read as usual. Both the builder's readers
+// and the classic Json::Reader.
 #include "../../deviations/original.h"
 
 #include <json/json.h>
@@ -8,15 +9,16 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace {
 
 void hangOnMarker(const char* begin, const char* end) {
-  static const char marker[] = "HANG";
-  if (std::search(begin, end, marker, marker + std::strlen(marker)) == end)
-    return;
+  static const char* const chosen = std::getenv("HANG_MARKER");
+  static const std::string marker = chosen != nullptr && *chosen ? chosen : "HANG";
+  if (std::search(begin, end, marker.begin(), marker.end()) == end) return;
   for (;;) pause();
 }
 
