@@ -64,6 +64,7 @@ TEST(ResultsReaderTest, ReadsEveryFieldOfTheFormat) {
             "document y_a.json index 1 expected accept size 0 head  "
             "deviates 0\n"
             "  rfc8259 timed_out \n"
+            "  strict rejected \n"
             "  roundtrip not_run  |  | \n"
             "  reference not_run \n"
             "  values not_run  |  | \n"
