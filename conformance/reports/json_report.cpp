@@ -117,7 +117,9 @@ void writeDocument(const DocumentResult& document, bool sharded,
   json.bytes(document.head_);
   json.key("outcomes");
   json.open('{');
+  // A document not read has no outcome to tell.
   for (const ProfileOutcome& outcome : document.outcomes_) {
+    if (!document.notRead_.empty()) break;
     json.key(outcome.profile_);
     json.open('{');
     json.key("outcome");

@@ -336,6 +336,8 @@ bool readDocument(element item, const std::string& where,
       !reader.arrayField("reasons", false, reasons))
     return false;
   if (document.key_.empty()) document.key_ = document.file_;
+  if (!document.notRead_.empty() && !document.outcomes_.empty())
+    return reader.fail("outcomes", "given for a document not read");
   if (reader.found() &&
       !readStrings(reasons, where + ".reasons", document.reasons_, error))
     return false;
@@ -418,11 +420,10 @@ bool readRun(object top, RunResults& results, std::string& error) {
     results.documents_.push_back(std::move(document));
     ++position;
   }
+  if (!checkDistinct(results.documents_, error)) return false;
   object summary;
   if (!reader.objectField("summary", false, summary)) return false;
-  if (reader.found() && !checkSummary(summary, results.documents_, error))
-    return false;
-  return checkDistinct(results.documents_, error);
+  return !reader.found() || checkSummary(summary, results.documents_, error);
 }
 
 } // namespace
