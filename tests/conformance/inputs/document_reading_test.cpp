@@ -41,8 +41,8 @@ TEST(DocumentReadingTest, AFileThatChangedSizeSinceItWasListedIsNotRead) {
   fs::remove_all(directory);
 }
 
-// Their size is 0 and they come in short reads: only the end of file ends
-// them.
+// Their size is 0 and they come in short reads (a page at most, for
+// /proc/self/maps): only the end of file ends them.
 TEST(DocumentReadingTest, FilesWithoutASizeAreReadToTheirEnd) {
   for (const char* path : {"/proc/self/maps", "/proc/self/status"}) {
     std::string bytes;
@@ -53,8 +53,11 @@ TEST(DocumentReadingTest, FilesWithoutASizeAreReadToTheirEnd) {
     for (std::string line; std::getline(in, line);) ++count;
     EXPECT_GT(count, 1u) << path;
     EXPECT_EQ('\n', bytes.back()) << path;
-    EXPECT_GE(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')),
-              count - 1)
+    // The mappings may change between the two reads, by a few lines.
+    const std::size_t read =
+        static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+    EXPECT_GE(read * 10, count * 9) << read << " of " << count << " lines";
+    EXPECT_LE(read * 9, count * 10) << read << " of " << count << " lines"
         << path;
   }
 }
