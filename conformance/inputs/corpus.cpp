@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <utility>
 
 namespace conformance {
 
@@ -33,48 +35,125 @@ bool checkReadable(const std::string& path, std::string& error) {
   return true;
 }
 
-bool collectDirectory(const std::string& directory,
-                      std::vector<DocumentRef>& documents, std::string& error) {
+const char* typeName(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  return "not a regular file";
+}
+
+// Why an entry of a directory is no document to read, or "" when it is a
+// regular file (through links); status is then the file's.
+std::string unreadableReason(const std::string& path, struct stat& status) {
+  if (stat(path.c_str(), &status) == 0)
+    return S_ISREG(status.st_mode) ? "" : typeName(status.st_mode);
+  const int cause = errno;
+  struct stat link;
+  if (cause == ENOENT && lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+    return "a dangling symbolic link";
+  if (cause == ELOOP) return "a loop of symbolic links";
+  return std::strerror(cause);
+}
+
+// The documents collected so far, each file once.
+class Collection {
+public:
+  Collection(std::vector<DocumentRef>& documents, std::vector<std::string>& notes,
+             bool severalPaths)
+      : documents_(documents), notes_(notes), severalPaths_(severalPaths) {}
+
+  // A regular file, unless the run already holds it under another path.
+  void addFile(const std::string& path, const std::string& key,
+               const struct stat& status) {
+    const auto seen = seen_.emplace(std::make_pair(status.st_dev, status.st_ino),
+                                    path);
+    if (!seen.second) {
+      notes_.push_back(path + " is the same file as " + seen.first->second +
+                       ": checked once");
+      return;
+    }
+    DocumentRef document = makeDocumentRef(path);
+    document.key_ = key;
+    document.listedSize_ = static_cast<std::uint64_t>(status.st_size);
+    documents_.push_back(std::move(document));
+  }
+
+  void addUnreadable(const std::string& path, const std::string& key,
+                     const std::string& reason) {
+    DocumentRef document = makeDocumentRef(path);
+    document.key_ = key;
+    document.unreadable_ = reason;
+    documents_.push_back(std::move(document));
+  }
+
+  // A name under argument as a baseline matches it.
+  std::string keyOf(const std::string& argument, const std::string& name) const {
+    if (!severalPaths_) return name;
+    std::string prefix = argument;
+    while (prefix.size() > 1 && prefix.back() == '/') prefix.pop_back();
+    return prefix + "/" + name;
+  }
+
+  bool severalPaths() const { return severalPaths_; }
+
+private:
+  std::vector<DocumentRef>& documents_;
+  std::vector<std::string>& notes_;
+  bool severalPaths_;
+  // Each file's device and inode, and the path it was first found under.
+  std::map<std::pair<dev_t, ino_t>, std::string> seen_;
+};
+
+bool listJsonNames(const std::string& directory, std::vector<std::string>& names,
+                   std::string& error) {
   DIR* listing = opendir(directory.c_str());
   if (listing == nullptr) {
     error = "cannot read " + directory + ": " + std::strerror(errno);
     return false;
   }
-  std::vector<std::string> names;
-  while (const dirent* entry = readdir(listing)) {
-    const std::string name = entry->d_name;
-    if (!endsWithJson(name)) continue;
-    if (entry->d_type == DT_REG) {
-      names.push_back(name);
-      continue;
-    }
-    // Links, and file systems that do not tell the type.
-    struct stat status;
-    const std::string path = directory + "/" + name;
-    if ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) &&
-        stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode))
-      names.push_back(name);
-  }
+  while (const dirent* entry = readdir(listing))
+    if (endsWithJson(entry->d_name)) names.push_back(entry->d_name);
   closedir(listing);
   if (names.empty()) {
     error = directory + " holds no .json file";
     return false;
   }
   std::sort(names.begin(), names.end());
+  return true;
+}
+
+// Every *.json entry is a document: one the workers cannot read (a FIFO, a
+// socket, a directory, a dangling link, ...) is recorded as not read, with
+// why, and is not opened at all.
+bool collectDirectory(const std::string& directory, Collection& collection,
+                      std::string& error) {
+  std::vector<std::string> names;
+  if (!listJsonNames(directory, names, error)) return false;
   std::string prefix = directory;
   if (prefix.back() != '/') prefix += '/';
-  // Each file's readability is not checked here: the workers find out, and
-  // a file they cannot read ends the run.
-  for (const std::string& name : names)
-    documents.push_back(makeDocumentRef(prefix + name));
+  for (const std::string& name : names) {
+    const std::string path = prefix + name;
+    const std::string key = collection.keyOf(directory, name);
+    struct stat status;
+    const std::string reason = unreadableReason(path, status);
+    if (reason.empty())
+      collection.addFile(path, key, status);
+    else
+      collection.addUnreadable(path, key, reason);
+  }
   return true;
 }
 
 } // namespace
 
 bool collectDocuments(const std::vector<std::string>& paths,
-                      std::vector<DocumentRef>& documents, std::string& error) {
+                      std::vector<DocumentRef>& documents,
+                      std::vector<std::string>& notes, std::string& error) {
   documents.clear();
+  notes.clear();
+  Collection collection(documents, notes, paths.size() > 1);
   for (const std::string& path : paths) {
     struct stat status;
     if (path.empty() || stat(path.c_str(), &status) != 0) {
@@ -83,10 +162,12 @@ bool collectDocuments(const std::vector<std::string>& paths,
       return false;
     }
     if (S_ISDIR(status.st_mode)) {
-      if (!collectDirectory(path, documents, error)) return false;
+      if (!collectDirectory(path, collection, error)) return false;
     } else if (S_ISREG(status.st_mode)) {
       if (!checkReadable(path, error)) return false;
-      documents.push_back(makeDocumentRef(path));
+      const DocumentRef named = makeDocumentRef(path);
+      collection.addFile(path, collection.severalPaths() ? path : named.file_,
+                         status);
     } else {
       error = path + " is neither a file nor a directory";
       return false;

@@ -1,39 +1,28 @@
 #include "inputs/document_list.h"
 
 #include "inputs/generator/generator.h"
+#include "support/bounded_read.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 
 namespace conformance {
 
 namespace {
 
-bool readFile(const std::string& path, std::string& bytes, std::string& error) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
+// FNV-1a, 64 bits: the run's document list in a few bytes.
+void mix(const std::string& bytes, std::uint64_t& hash) {
+  for (const char byte : bytes) {
+    hash ^= static_cast<unsigned char>(byte);
+    hash *= 0x100000001b3u;
   }
-  bytes.clear();
-  char buffer[65536];
-  for (;;) {
-    const ssize_t count = read(fd, buffer, sizeof buffer);
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) {
-      error = std::strerror(errno);
-      close(fd);
-      return false;
-    }
-    bytes.append(buffer, static_cast<std::size_t>(count));
-    // A regular file reads short only at its end.
-    if (static_cast<std::size_t>(count) < sizeof buffer) break;
-  }
-  close(fd);
-  return true;
+  hash ^= 0xFF;  // ends the field: "ab","c" and "a","bc" differ
+  hash *= 0x100000001b3u;
+}
+
+std::string hexText(std::uint64_t value) {
+  static const char digits[] = "0123456789abcdef";
+  std::string text(16, '0');
+  for (int i = 15; i >= 0; --i, value >>= 4) text[i] = digits[value & 0xF];
+  return text;
 }
 
 } // namespace
@@ -68,6 +57,7 @@ DocumentRef DocumentList::ref(std::size_t position) const {
   // No prefix: the reference's verdict is the expectation.
   DocumentRef document;
   document.file_ = generatedName(seed_, index);
+  document.key_ = document.file_;
   return document;
 }
 
@@ -75,13 +65,36 @@ bool DocumentList::read(std::size_t position, std::string& bytes,
                         std::string& error) const {
   const std::uint64_t index = unsplitIndex(position);
   if (!generated_) {
-    const std::string& path = files_[index].path_;
-    if (readFile(path, bytes, error)) return true;
-    error = "cannot read " + path + ": " + error;
-    return false;
+    const DocumentRef& file = files_[index];
+    if (!file.unreadable_.empty()) {
+      error = file.unreadable_;
+      return false;
+    }
+    if (!readRegularFile(file.path_, maxBytes_, bytes, error)) return false;
+    // A size of 0 is what /proc's files say.
+    if (file.listedSize_ != 0 && bytes.size() != file.listedSize_) {
+      error = "changed size since the run listed it (" +
+              std::to_string(file.listedSize_) + " bytes, then " +
+              std::to_string(bytes.size()) + ")";
+      return false;
+    }
+    return true;
   }
   bytes = generatedDocument(seed_, index).bytes_;
   return true;
+}
+
+std::string DocumentList::identity() const {
+  if (generated_)
+    return "generated: seed " + std::to_string(seed_) + ", " +
+           std::to_string(count_) + " documents";
+  std::uint64_t hash = 0xcbf29ce484222325u;
+  for (const DocumentRef& file : files_) {
+    mix(file.key_, hash);
+    mix(std::to_string(file.listedSize_), hash);
+  }
+  return "files: " + std::to_string(files_.size()) + " documents, names and "
+         "sizes " + hexText(hash);
 }
 
 } // namespace conformance

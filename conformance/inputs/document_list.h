@@ -35,12 +35,22 @@ public:
   // The document's name and expectation (and path, for a file).
   DocumentRef ref(std::size_t index) const;
 
-  // Its bytes: the file read, or the document made. False with a message
-  // when the file cannot be read. May throw std::bad_alloc.
+  // Its bytes: the file read, or the document made. False with the reason
+  // when the file cannot be read in full: not a regular file, over the read
+  // limit, a size other than the one listed. May throw std::bad_alloc.
   bool read(std::size_t index, std::string& bytes, std::string& error) const;
+
+  // Files larger than this are not read (bounded_read.h).
+  void setMaxBytes(std::uint64_t maxBytes) { maxBytes_ = maxBytes; }
+
+  // What makes this run's document list, in one line: the generator's seed
+  // and count, or a digest of the files' names (keys) and listed sizes.
+  // Shards of one run have the same.
+  std::string identity() const;
 
 private:
   std::vector<DocumentRef> files_;
+  std::uint64_t maxBytes_ = std::uint64_t(1) << 30;
   bool generated_ = false;
   std::uint64_t seed_ = 0;
   std::uint64_t count_ = 0;

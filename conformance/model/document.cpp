@@ -28,6 +28,7 @@ DocumentRef makeDocumentRef(const std::string& path) {
   document.expectedByName_ = hasPrefix(name, "y_") || hasPrefix(name, "n_") ||
                              hasPrefix(name, "i_") || hasPrefix(name, "r_");
   document.exactText_ = hasPrefix(name, "r_");
+  document.key_ = document.file_;
   return document;
 }
 
@@ -37,6 +38,7 @@ DocumentResult startResult(const DocumentRef& document,
   result.file_ = document.file_;
   result.expected_ = document.expected_;
   result.expectedByName_ = document.expectedByName_;
+  result.key_ = document.key_;
   result.outcomes_.resize(profileNames.size());
   for (std::size_t i = 0; i < profileNames.size(); ++i)
     result.outcomes_[i].profile_ = profileNames[i];

@@ -5,6 +5,7 @@
 
 #include "model/results.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,15 @@ struct DocumentRef {
   bool expectedByName_ = false;
   // r_: the compact writer must print the document back byte for byte.
   bool exactText_ = false;
+  // Its name relative to the PATH it was found under (with that PATH in
+  // front when the run has several): what a baseline is matched by.
+  std::string key_;
+  // The size stat gave when the run listed it; a file read with another
+  // size changed during the run.
+  std::uint64_t listedSize_ = 0;
+  // Why a directory's entry is not read (not a regular file, a dangling
+  // link, ...); empty for a document to read.
+  std::string unreadable_;
 };
 
 DocumentRef makeDocumentRef(const std::string& path);

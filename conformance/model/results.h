@@ -79,6 +79,13 @@ struct TextRoundTrip {
 
 struct DocumentResult {
   std::string file_;               // file name, without directory
+  // The name relative to the run's PATH (see DocumentRef::key_): what a
+  // baseline is matched by. Empty in results that did not record it.
+  std::string key_;
+  // Why the runner could not read the document in full (too large, not a
+  // regular file, changed while read, ...); empty when it was read. A
+  // document not read has no outcome and is no deviation of the library.
+  std::string notRead_;
   Expectation expected_ = Expectation::Either;
   // expected_ comes from the name's prefix; false: from the reference's
   // verdict, which judgeDocument puts in expected_.
@@ -113,6 +120,9 @@ struct RunResults {
   std::uint32_t shardIndex_ = 0;
   std::uint32_t shardCount_ = 0;
   std::uint64_t unsplitDocuments_ = 0;
+  // What the run's documents were (DocumentList::identity): shards of one
+  // run have the same. Recorded by shards; empty when not recorded.
+  std::string inputs_;
 };
 
 // Names used in reports and the JSON output.

@@ -80,6 +80,8 @@ void judgeText(const TextRoundTrip& text, DocumentResult& result) {
 void judgeDocument(DocumentResult& result) {
   result.deviates_ = false;
   result.reasons_.clear();
+  // The runner's failure, not the library's: nothing of it was run.
+  if (!result.notRead_.empty()) return;
   if (!result.expectedByName_)
     result.expected_ = referenceExpectation(result.reference_.outcome_);
   for (const ProfileOutcome& outcome : result.outcomes_)

@@ -9,7 +9,8 @@
 
 namespace conformance {
 
-// Sets deviates_ and reasons_ from the outcomes:
+// Sets deviates_ and reasons_ from the outcomes (a document not read has
+// none, and never deviates):
 // - a document without a prefix (expectedByName_ false) takes the
 //   reference's verdict as expected_: accept, reject, or either when the
 //   reference refused it for a limit of its own or did not run;

@@ -89,6 +89,12 @@ std::vector<std::string> changes(const DocumentResult& before,
     if (was != is)
       lines.push_back(what + ": " + was + " -> " + is);
   };
+  // A document not read has no outcome to compare.
+  if (!before.notRead_.empty() || !after.notRead_.empty()) {
+    note("read", before.notRead_.empty() ? "read" : "not read",
+         after.notRead_.empty() ? "read" : "not read");
+    return lines;
+  }
   for (const std::string& profile : profiles) {
     const ProfileOutcome* was = outcomeUnder(before, profile);
     const ProfileOutcome* is = outcomeUnder(after, profile);
@@ -116,18 +122,18 @@ std::vector<std::string> changes(const DocumentResult& before,
   return lines;
 }
 
-// A document's key: its name and how many documents of that name came
-// before it in the run.
-using DocumentKey = std::pair<std::string, int>;
+// A document's key: its path relative to the PATH it was found under
+// (results_reader.h refuses a file that records one twice).
+using DocumentKey = std::string;
 
 std::vector<std::pair<DocumentKey, const DocumentResult*>>
 keyed(const RunResults& run, const Shard& keep) {
-  std::map<std::string, int> seen;
   std::vector<std::pair<DocumentKey, const DocumentResult*>> documents;
   for (const DocumentResult& document : run.documents_) {
     if (!shardHolds(keep, document.index_))
       continue;
-    documents.push_back({{document.file_, seen[document.file_]++}, &document});
+    documents.push_back(
+        {document.key_.empty() ? document.file_ : document.key_, &document});
   }
   return documents;
 }
@@ -204,21 +210,21 @@ BaselineComparison compareWithBaseline(const RunResults& baseline,
     if (lines.empty())
       continue;
     ++changed;
-    records += escapeBytes(entry.first.first) + " " + lines.front() + "\n";
+    records += escapeBytes(entry.first) + " " + lines.front() + "\n";
     for (std::size_t line = 1; line < lines.size(); ++line)
       records += "    " + lines[line] + "\n";
   }
   for (const auto& entry : now) {
     if (beforeByKey.count(entry.first) == 0) {
       ++added;
-      records += escapeBytes(entry.first.first) + " added" +
+      records += escapeBytes(entry.first) + " added" +
                  (entry.second->deviates_ ? " (deviates)" : "") + "\n";
     }
   }
   for (const auto& entry : before) {
     if (nowByKey.count(entry.first) == 0) {
       ++removed;
-      records += escapeBytes(entry.first.first) + " removed\n";
+      records += escapeBytes(entry.first) + " removed\n";
     }
   }
 

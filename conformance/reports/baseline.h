@@ -16,8 +16,8 @@ struct BaselineComparison {
   int status() const { return changed_ ? 1 : 0; }
 };
 
-// Documents are matched by file name (the k-th of a name with the k-th,
-// should a run hold one name twice). A matched document is a record when
+// Documents are matched by their path relative to the PATH they were found
+// under (key_; the file name in results that did not record one). A matched document is a record when
 // its outcome under a profile both runs have, its round trip, reference
 // verdict, value comparison or text round trip changed; the record ends
 // with "now deviates" or "no longer deviates" when that changed too.

@@ -99,6 +99,12 @@ void writeDocument(const DocumentResult& document, bool sharded,
   json.open('{');
   json.key("file");
   json.bytes(document.file_);
+  // Only where it says more than the name: several PATHs, or a file given
+  // under a directory of its own.
+  if (!document.key_.empty() && document.key_ != document.file_) {
+    json.key("path");
+    json.bytes(document.key_);
+  }
   if (sharded) {
     json.key("index");
     json.number(document.index_);
@@ -111,7 +117,9 @@ void writeDocument(const DocumentResult& document, bool sharded,
   json.bytes(document.head_);
   json.key("outcomes");
   json.open('{');
+  // A document not read has no outcome to tell.
   for (const ProfileOutcome& outcome : document.outcomes_) {
+    if (!document.notRead_.empty()) break;
     json.key(outcome.profile_);
     json.open('{');
     json.key("outcome");
@@ -170,6 +178,10 @@ void writeDocument(const DocumentResult& document, bool sharded,
     json.bytes(document.text_.written_);
     json.close('}');
   }
+  if (!document.notRead_.empty()) {
+    json.key("not_read");
+    json.string(document.notRead_);
+  }
   json.key("deviates");
   json.boolean(document.deviates_);
   json.key("reasons");
@@ -227,7 +239,9 @@ std::string formatJsonReport(const RunResults& results) {
   JsonWriter json;
   std::size_t deviations = 0;
   std::size_t textChanged = 0;
+  std::size_t notRead = 0;
   for (const DocumentResult& document : results.documents_) {
+    if (!document.notRead_.empty()) ++notRead;
     if (deviatesBesidesText(document)) ++deviations;
     if (document.text_.outcome_ == TextOutcome::Changed) ++textChanged;
   }
@@ -269,6 +283,8 @@ std::string formatJsonReport(const RunResults& results) {
     json.number(results.shardCount_);
     json.key("documents");
     json.number(results.unsplitDocuments_);
+    json.key("inputs");
+    json.string(results.inputs_);
     json.close('}');
     json.newline(2);
   }
@@ -289,6 +305,10 @@ std::string formatJsonReport(const RunResults& results) {
   json.number(deviations);
   json.key("text_changed");
   json.number(textChanged);
+  if (notRead > 0) {
+    json.key("not_read");
+    json.number(notRead);
+  }
   json.close('}');
   json.lineBreak(0);
   json.close('}');

@@ -8,10 +8,13 @@
 //     "profiles": ["rfc8259", "strict", "default", "legacy"],
 //     "settings": {"stackLimit": "100000"},      // VALUE texts as given
 //     "locale": "C",
-//     "shard": {"index": 1, "count": 3, "documents": 212},  // --shard only
+//     "shard": {"index": 1, "count": 3, "documents": 212,   // --shard only
+//               "inputs": "files: 212 documents, ..."},  // the run's list
 //     "documents": [                             // in run order
 //       {
 //         "file": "n_number_leading_zero.json",  // escaped bytes
+//         "path": "corpus/n_number_leading_zero.json",  // relative to the
+//                        // PATH given; escaped; only when not "file"
 //         "index": 4,            // position in the unsplit run; optional
 //                                // when not sharded (then the array's)
 //         "expected": "reject",    // accept, reject, either; for a name
@@ -29,6 +32,7 @@
 //                    "library": "...", "reference": "..."},   // escaped
 //         "text": {"outcome": "changed", "written": "..."},  // if run;
 //                                                            // escaped
+//         "not_read": "a FIFO",  // only when the runner could not read it
 //         "deviates": true,      // a changed r_ text included
 //         "reasons": ["..."],
 //         "saved_as": "findings/y_x.json"  // --save-findings; escaped
@@ -36,7 +40,8 @@
 //     ],
 //     "summary": {"documents": 212,
 //                 "deviations": 8,   // deviating for more than a text
-//                 "text_changed": 0} // r_ texts changed
+//                 "text_changed": 0, // r_ texts changed
+//                 "not_read": 1}     // only when some were not read
 //   }
 // "path" is a JSON Pointer (RFC 6901), "" for the whole document; "values"
 // "library" and "reference" are short texts of the two values (value_text.h).

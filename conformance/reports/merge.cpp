@@ -39,6 +39,8 @@ std::string runDifference(const RunResults& first, const RunResults& other) {
   if (other.unsplitDocuments_ != first.unsplitDocuments_)
     return "a split of " + std::to_string(other.unsplitDocuments_) +
            " documents, not " + std::to_string(first.unsplitDocuments_);
+  if (other.inputs_ != first.inputs_)
+    return "inputs \"" + other.inputs_ + "\", not \"" + first.inputs_ + "\"";
   if (other.library_ != first.library_)
     return "jsoncpp " + other.library_ + ", not " + first.library_;
   if (other.profiles_ != first.profiles_)

@@ -1,14 +1,14 @@
 #include "reports/results_reader.h"
 
+#include "support/bounded_read.h"
 #include "support/escape.h"
 
 #include <simdjson.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
+#include <map>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -249,6 +249,66 @@ bool readChecks(FieldReader& reader, const std::string& where,
   return true;
 }
 
+// A document read in full has an outcome under every profile of the run.
+bool checkComplete(const DocumentResult& document, const std::string& where,
+                   const std::vector<std::string>& profiles, std::string& error) {
+  if (!document.notRead_.empty()) return true;
+  for (const std::string& profile : profiles) {
+    bool found = false;
+    for (const ProfileOutcome& outcome : document.outcomes_)
+      found = found || outcome.profile_ == profile;
+    if (!found) {
+      error = where + ".outcomes." + escapeBytes(profile) + ": missing";
+      return false;
+    }
+  }
+  return true;
+}
+
+// A document is matched by its path: two records of one path could each
+// be the other's.
+bool checkDistinct(const std::vector<DocumentResult>& documents,
+                   std::string& error) {
+  std::map<std::string, std::size_t> seen;
+  for (std::size_t i = 0; i < documents.size(); ++i) {
+    const auto placed = seen.emplace(documents[i].key_, i);
+    if (placed.second) continue;
+    error = "documents[" + std::to_string(i) + "]: " +
+            escapeBytes(documents[i].key_) + " already recorded as documents[" +
+            std::to_string(placed.first->second) + "]";
+    return false;
+  }
+  return true;
+}
+
+// "summary", when present, must count what the documents hold.
+bool checkSummary(object summary, const std::vector<DocumentResult>& documents,
+                  std::string& error) {
+  std::uint64_t deviations = 0, textChanged = 0, notRead = 0;
+  for (const DocumentResult& document : documents) {
+    const bool changedText = document.text_.outcome_ == TextOutcome::Changed;
+    if (document.reasons_.size() > (changedText ? 1u : 0u)) ++deviations;
+    if (changedText) ++textChanged;
+    if (!document.notRead_.empty()) ++notRead;
+  }
+  const std::pair<const char*, std::uint64_t> counts[] = {
+      {"documents", documents.size()}, {"deviations", deviations},
+      {"text_changed", textChanged}, {"not_read", notRead}};
+  FieldReader reader(summary, "summary", error);
+  for (const auto& count : counts) {
+    std::uint64_t recorded = 0;
+    if (!reader.uint64(count.first, false, recorded)) return false;
+    // "not_read" is written only when some document was not read.
+    const bool absentMeansZero = count.first == std::string("not_read");
+    if (!reader.found() && !absentMeansZero) continue;
+    if (recorded != count.second)
+      return reader.fail(count.first, std::to_string(recorded) +
+                                          ", but the documents hold " +
+                                          std::to_string(count.second));
+  }
+  return true;
+}
+
 bool readDocument(element item, const std::string& where,
                   const RunResults& run, DocumentResult& document,
                   std::string& error) {
@@ -262,6 +322,8 @@ bool readDocument(element item, const std::string& where,
   array reasons;
   // A shard's documents must say where they stand in the unsplit run.
   if (!reader.bytes("file", true, document.file_) ||
+      !reader.bytes("path", false, document.key_) ||
+      !reader.string("not_read", false, document.notRead_) ||
       !reader.uint64("index", run.shardCount_ != 0, document.index_) ||
       !reader.name("expected", true, kExpectations, expectationName,
                    document.expected_) ||
@@ -273,10 +335,16 @@ bool readDocument(element item, const std::string& where,
       !reader.boolean("deviates", true, document.deviates_) ||
       !reader.arrayField("reasons", false, reasons))
     return false;
+  if (document.key_.empty()) document.key_ = document.file_;
+  if (!document.notRead_.empty() && !document.outcomes_.empty())
+    return reader.fail("outcomes", "given for a document not read");
   if (reader.found() &&
       !readStrings(reasons, where + ".reasons", document.reasons_, error))
     return false;
-  return readChecks(reader, where, document, error);
+  if (reader.found() && document.deviates_ == document.reasons_.empty())
+    return reader.fail("deviates", "contradicts \"reasons\"");
+  if (!readChecks(reader, where, document, error)) return false;
+  return checkComplete(document, where, run.profiles_, error);
 }
 
 bool readShard(object shard, RunResults& results, std::string& error) {
@@ -285,7 +353,8 @@ bool readShard(object shard, RunResults& results, std::string& error) {
   std::uint64_t count = 0;
   if (!reader.uint64("index", true, index) ||
       !reader.uint64("count", true, count) ||
-      !reader.uint64("documents", true, results.unsplitDocuments_))
+      !reader.uint64("documents", true, results.unsplitDocuments_) ||
+      !reader.string("inputs", false, results.inputs_))
     return false;
   if (count == 0 || count > std::numeric_limits<std::uint32_t>::max())
     return reader.fail("count", "not a shard count");
@@ -351,7 +420,10 @@ bool readRun(object top, RunResults& results, std::string& error) {
     results.documents_.push_back(std::move(document));
     ++position;
   }
-  return true;
+  if (!checkDistinct(results.documents_, error)) return false;
+  object summary;
+  if (!reader.objectField("summary", false, summary)) return false;
+  return !reader.found() || checkSummary(summary, results.documents_, error);
 }
 
 } // namespace
@@ -386,11 +458,10 @@ bool readResultsFile(const std::string& path, RunResults& results,
     error = path + ": is a directory";
     return false;
   }
-  std::ifstream file(path, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(file)),
-                         std::istreambuf_iterator<char>());
-  if (!file.is_open() || file.bad()) {
-    error = path + ": cannot be read";
+  std::string text;
+  std::string why;
+  if (!readRegularFile(path, kMaxResultsFileBytes, text, why)) {
+    error = path + ": cannot be read: " + why;
     return false;
   }
   if (!parseResults(text, results, error)) {

@@ -6,6 +6,7 @@
 
 #include "model/results.h"
 
+#include <cstdint>
 #include <string>
 
 namespace conformance {
@@ -17,10 +18,17 @@ namespace conformance {
 // (not JSON, another "format" or "version", a required field missing, a
 // field of the wrong type or with an unknown name) it returns false and
 // error says why, naming the field ("documents[3].outcomes.strict: ...").
+// Refused too: records that contradict themselves or the "summary", a
+// document read in full without an outcome under one of the "profiles",
+// and two records of one document (the same "path", or "file" without it).
 bool parseResults(const std::string& text, RunResults& results,
                   std::string& error);
 
-// The same for a file; the error starts with the path.
+// Results files larger than this are refused (--help says so).
+constexpr std::uint64_t kMaxResultsFileBytes = std::uint64_t(1) << 30;
+
+// The same for a file, which must be a regular file of at most
+// kMaxResultsFileBytes; the error starts with the path.
 bool readResultsFile(const std::string& path, RunResults& results,
                      std::string& error);
 

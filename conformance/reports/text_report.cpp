@@ -46,11 +46,20 @@ void addBytesField(const std::string& label, const std::string& head,
 } // namespace
 
 std::string formatProgressLine(const DocumentResult& result) {
-  return "Checking " + escapeBytes(result.file_) +
-         (result.deviates_ ? ": DEVIATES\n" : ": OK\n");
+  const char* verdict = !result.notRead_.empty() ? ": NOT READ\n"
+                        : result.deviates_       ? ": DEVIATES\n"
+                                                 : ": OK\n";
+  return "Checking " + escapeBytes(result.file_) + verdict;
 }
 
 std::string formatRecord(const DocumentResult& result) {
+  if (!result.notRead_.empty()) {
+    std::string out = "* " + escapeBytes(result.key_.empty() ? result.file_
+                                                             : result.key_) +
+                      " not read:\n";
+    addField("Reason", escapeBytes(result.notRead_), out);
+    return out;
+  }
   std::string out = "* Detail of " + escapeBytes(result.file_) + " deviation:\n";
   for (const std::string& reason : result.reasons_) addField("Reason", reason, out);
   addBytesField("Document", result.head_, result.size_, out);
@@ -101,7 +110,8 @@ std::string formatRecord(const DocumentResult& result) {
 
 void SummaryCounts::add(const DocumentResult& judged) {
   ++documents_;
-  if (!judged.deviates_) ++conforming_;
+  if (!judged.notRead_.empty()) ++notRead_;
+  else if (!judged.deviates_) ++conforming_;
   if (deviatesBesidesText(judged)) ++deviations_;
   if (judged.text_.outcome_ == TextOutcome::Changed) ++textChanges_;
 }
@@ -110,12 +120,16 @@ std::string formatSummary(const SummaryCounts& counts) {
   const std::string total = std::to_string(counts.documents_);
   if (counts.conforming_ == counts.documents_)
     return "All " + total + " documents conform\n";
-  std::string line = std::to_string(counts.conforming_) + "/" + total +
-                     " documents conform (" + std::to_string(counts.deviations_) +
-                     " deviation(s)";
+  std::string counted;
+  if (counts.deviations_ > 0 || counts.textChanges_ > 0)
+    counted = std::to_string(counts.deviations_) + " deviation(s)";
   if (counts.textChanges_ > 0)
-    line += ", " + std::to_string(counts.textChanges_) + " text change(s)";
-  return line + ")\n";
+    counted += ", " + std::to_string(counts.textChanges_) + " text change(s)";
+  if (counts.notRead_ > 0)
+    counted += (counted.empty() ? "" : ", ") + std::to_string(counts.notRead_) +
+               " not read";
+  return std::to_string(counts.conforming_) + "/" + total +
+         " documents conform (" + counted + ")\n";
 }
 
 } // namespace conformance

@@ -11,7 +11,8 @@
 
 namespace conformance {
 
-// "Checking NAME: OK" or "Checking NAME: DEVIATES", with a line feed.
+// "Checking NAME: OK", "Checking NAME: DEVIATES" or "Checking NAME: NOT
+// READ", with a line feed.
 std::string formatProgressLine(const DocumentResult& result);
 
 // The record of a deviating document: a heading, then one field per line,
@@ -30,6 +31,11 @@ std::string formatProgressLine(const DocumentResult& result);
 //     Reference : rejected
 //                 TAPE_ERROR: The JSON document has an improper structure...
 //
+// A document the runner could not read has a record of its own:
+//
+//   * y_huge.json not read:
+//     Reason    : larger than the read limit of 1024 MiB (3221225472 bytes)
+//
 // Then, when they ran, the comparison with the reference's tree ("Values",
 // with the path of the first difference, "(root)" for the whole document,
 // and both values below it), the r_ text ("Text", and the "Written" text
@@ -43,6 +49,7 @@ struct SummaryCounts {
   std::size_t conforming_ = 0;
   std::size_t deviations_ = 0;   // documents deviating for more than a text
   std::size_t textChanges_ = 0;  // r_ documents whose text changed
+  std::size_t notRead_ = 0;      // documents the runner could not read
 
   void add(const DocumentResult& judged);
 };
@@ -50,7 +57,8 @@ struct SummaryCounts {
 // "All 212 documents conform", "204/212 documents conform (8
 // deviation(s))", or with changed r_ texts "200/212 documents conform (8
 // deviation(s), 4 text change(s))" (a document can be counted in both),
-// with a line feed.
+// with "N not read" last when the runner could not read some, with a line
+// feed.
 std::string formatSummary(const SummaryCounts& counts);
 
 } // namespace conformance

@@ -82,14 +82,18 @@ void setLimits(std::uint64_t memoryLimitMiB) {
   }
 }
 
-// A document larger than the memory cap allows ends the worker as a step
-// over the cap would.
-bool readDocument(const DocumentList& documents, std::size_t index,
+// A document larger than the memory cap allows is not read: the cap is
+// the runner's, and no step of the library has run.
+bool readDocument(const WorkerSetup& setup, std::size_t index,
                   std::string& bytes, std::string& error) {
   try {
-    return documents.read(index, bytes, error);
+    return setup.documents_->read(index, bytes, error);
   } catch (const std::bad_alloc&) {
-    endWorker(WorkerExit::OverMemoryLimit);
+    bytes.clear();
+    bytes.shrink_to_fit();
+    error = "over the memory limit of " + std::to_string(setup.memoryLimitMiB_) +
+            " MiB while read";
+    return false;
   }
 }
 
@@ -200,10 +204,10 @@ void runWorker(const WorkerSetup& setup, int jobFd, int messageFd,
       if (job.document_ >= documents.size()) endWorker(WorkerExit::BadJob);
       const DocumentRef document = documents.ref(job.document_);
       progress.start(job.document_, kReadingStep);
-      if (!readDocument(documents, job.document_, bytes, error)) {
+      if (!readDocument(setup, job.document_, bytes, error)) {
         progress.stop();
         sendText(messageFd, MessageKind::ReadFailed, job.document_, error);
-        endWorker(WorkerExit::Failed);
+        continue;
       }
       message.document_ = job.document_;
       DocumentResult& result = message.result_;

@@ -369,8 +369,10 @@ void WorkerPool::handleMessage(Worker& worker, WorkerMessage& message) {
   case MessageKind::Ready:
     worker.ready_ = true;
     return;
-  case MessageKind::StartFailed:
   case MessageKind::ReadFailed:
+    acceptNotRead(worker, message);
+    return;
+  case MessageKind::StartFailed:
   case MessageKind::SaveFailed:
     fail(message.text_);
     return;
@@ -390,10 +392,25 @@ void WorkerPool::handleMessage(Worker& worker, WorkerMessage& message) {
   acceptResult(job, message);
 }
 
+// A document the worker could not read: recorded with why, and the run
+// goes on.
+void WorkerPool::acceptNotRead(Worker& worker, const WorkerMessage& message) {
+  if (worker.sent_.empty() || worker.sent_.front().document_ != message.document_) {
+    kill(worker.pid_, SIGKILL);
+    worker.distrusted_ = true;
+    return;
+  }
+  worker.sent_.pop_front();
+  resultOf(message.document_).notRead_ = message.text_;
+  failuresInARow_ = 0;
+  markDone(message.document_);
+}
+
 void WorkerPool::acceptResult(const Job& job, WorkerMessage& message) {
   DocumentResult& result = resultOf(job.document_);
   DocumentResult received = std::move(message.result_);
   received.file_ = result.file_;
+  received.key_ = result.key_;
   received.expected_ = result.expected_;
   received.expectedByName_ = result.expectedByName_;
   for (std::size_t i = 0; i < received.outcomes_.size(); ++i)
@@ -439,11 +456,8 @@ void WorkerPool::handleEnd(Worker& worker) {
       if (job->document_ != document) continue;
       DocumentResult& result = resultOf(document);
       if (step == kReadingStep) {
-        // Nothing of the document is known: every step left fails.
-        for (std::size_t i = 0; i < setup_.steps_.size(); ++i)
-          if (!(job->skippedSteps_ & (std::uint32_t(1) << i)))
-            recordStepFailure(setup_.steps_[i], failure,
-                              detail + " while reading the file", result);
+        // No step of the library ran: the runner failed to read it.
+        result.notRead_ = detail + " while read";
         unfinished.erase(job);
         markDone(document);
       } else if (step < setup_.steps_.size()) {

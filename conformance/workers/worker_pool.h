@@ -38,8 +38,8 @@ public:
   // pool's until the call returns, and may be moved from. Only the results
   // of documents sent and not yet handed on are held. False with a message
   // when the run cannot go on, for example when a worker cannot start
-  // (under too low a memory cap), a file cannot be read or a finding cannot
-  // be saved; documentDone has then not been called for every document.
+  // (under too low a memory cap) or a finding cannot be saved (a document
+  // that cannot be read in full is a result with notRead_ set); documentDone has then not been called for every document.
   bool run(const std::function<void(std::size_t, DocumentResult&)>& documentDone,
            std::string& error);
 
@@ -62,6 +62,7 @@ private:
   int checkDeadlines();
   void readFrom(Worker& worker);
   void handleMessage(Worker& worker, WorkerMessage& message);
+  void acceptNotRead(Worker& worker, const WorkerMessage& message);
   void acceptResult(const Job& job, WorkerMessage& message);
   void handleEnd(Worker& worker);
   DocumentResult& resultOf(std::size_t document);

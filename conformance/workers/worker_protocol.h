@@ -36,7 +36,7 @@ enum class MessageKind : std::uint8_t {
   Ready = 1,        // set up, waiting for jobs
   StartFailed = 2,  // could not set up: text_ says why
   Result = 3,       // a document's results: result_
-  ReadFailed = 4,   // could not read the document: text_ says why
+  ReadFailed = 4,   // could not read the document in full: text_ says why
   SaveFailed = 5,   // could not save a finding: text_ says why
 };
 

@@ -84,6 +84,17 @@ bool setMemoryLimit(const std::string& value, RunOptions& options,
   return false;
 }
 
+bool setMaxDocumentSize(const std::string& value, RunOptions& options,
+                        std::string& error) {
+  const std::uint64_t most = std::uint64_t(1) << 20;
+  if (parseCount(value, most, options.maxDocumentMiB_) &&
+      options.maxDocumentMiB_ != 0)
+    return true;
+  error = "--max-document-size takes a number of MiB from 1 to " +
+          std::to_string(most) + ", not " + value;
+  return false;
+}
+
 bool setJobs(const std::string& value, RunOptions& options,
              std::string& error) {
   std::uint64_t count = 0;
@@ -147,6 +158,11 @@ const std::vector<OptionSpec> kOptions = {
      "address-space cap of each worker process, in MiB\n"
      "(default 2048; 0 for none)",
      setMemoryLimit},
+    {"--max-document-size", nullptr, "MIB", G::Run, false,
+     "the read limit: a file over MIB MiB (default 1024)\n"
+     "is not read, checked before the library sees a\n"
+     "byte of it, and is reported as not read",
+     setMaxDocumentSize},
     {"--jobs", nullptr, "N", G::Run, false,
      "worker processes run at once (default: one per core)", setJobs},
     {"--json", nullptr, "FILE", G::Run, false,

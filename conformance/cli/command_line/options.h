@@ -23,6 +23,7 @@ struct RunOptions {
   std::vector<std::pair<std::string, std::string>> settings_;
   double timeoutSeconds_ = 5;
   std::uint64_t memoryLimitMiB_ = 2048;  // 0: no cap
+  std::uint64_t maxDocumentMiB_ = 1024;  // larger files are not read
   unsigned jobs_ = 0;                  // 0: one per core
   std::string jsonPath_;               // empty: no JSON output
   std::string locale_;                 // empty: the "C" locale

@@ -35,11 +35,21 @@ symbolic link is followed, and the file it leads to is replaced; a FIFO or
 a device is written directly. FILE - is standard output, for one report at
 most; the text report then goes to standard error. No report file may be
 another report file, a PATH's document, a shard or the --baseline FILE.
+The files --baseline and --merge read must be regular files of at most
+1 GiB; --baseline matches documents by their path under PATH.
+
+A document the runner cannot read in full (a FIFO, socket, device,
+directory or dangling link among a directory's *.json entries, a file over
+the read limit, one that changes size while read or goes over
+--memory-limit while read) is reported as not read, with why, and is no
+deviation; the other documents still run. A file found twice (through two
+PATHs or links) is checked once, and a note says so.
 
 Exit status: 0 when no document deviates, 1 when one does (a text change
-included), 2 for a bad command line, an unreadable or empty PATH, an
-unknown profile, setting or locale, an unwritable --json FILE or
---save-findings DIR (then nothing is run or written).
+included), 2 when a document was not read (the reports are written), and 2
+for a bad command line, an unreadable or empty PATH, an unknown profile,
+setting or locale, an unwritable --json FILE or --save-findings DIR (then
+nothing is run or written).
 With --baseline, 0 when nothing changed and 1 when something did; 2 also
 when FILE is not a runner output. With --merge, 2 also for a file that is
 not a shard's output and for missing or overlapping shards. --junit and

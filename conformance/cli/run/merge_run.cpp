@@ -33,8 +33,11 @@ ExitStatus printMerged(const RunResults& merged) {
   SummaryCounts counts;
   for (const DocumentResult& result : merged.documents_) {
     counts.add(result);
-    if (!result.deviates_) continue;
-    status = ExitStatus::Deviations;
+    const bool unread = !result.notRead_.empty();
+    if (!unread && !result.deviates_) continue;
+    // A document not read leaves the verdict open.
+    if (unread) status = ExitStatus::Error;
+    else if (status == ExitStatus::AllConform) status = ExitStatus::Deviations;
     print(formatRecord(result));
   }
   print(formatSummary(counts));

@@ -29,6 +29,7 @@ void describeRun(const RunOptions& options, const RunPlan& plan,
     results.shardIndex_ = plan.shard_.index_;
     results.shardCount_ = plan.shard_.count_;
     results.unsplitDocuments_ = plan.unsplitDocuments_;
+    results.inputs_ = plan.inputs_;
   }
   if (!options.locale_.empty()) results.locale_ = options.locale_;
 }
@@ -64,7 +65,7 @@ public:
     // Without report files only the deviating documents are kept, for their
     // records: a run of millions of documents holds little more than its
     // counts.
-    if (plan_.keepAll_ || result.deviates_)
+    if (plan_.keepAll_ || result.deviates_ || !result.notRead_.empty())
       outcome_.results_.documents_.push_back(std::move(result));
   }
 

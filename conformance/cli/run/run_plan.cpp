@@ -77,10 +77,11 @@ bool planReaders(const RunOptions& options, WorkerSetup& setup,
   return true;
 }
 
-bool collect(const RunOptions& options, DocumentList& documents,
-             std::string& error) {
+bool collect(const RunOptions& options, RunPlan& plan, std::string& error) {
+  DocumentList& documents = plan.documents_;
   if (options.generate_) {
     documents = DocumentList(options.seed_, options.generateCount_);
+    documents.setMaxBytes(options.maxDocumentMiB_ << 20);
     return true;
   }
   std::vector<std::string> paths = options.paths_;
@@ -93,8 +94,9 @@ bool collect(const RunOptions& options, DocumentList& documents,
     paths.push_back(bundled);
   }
   std::vector<DocumentRef> files;
-  if (!collectDocuments(paths, files, error)) return false;
+  if (!collectDocuments(paths, files, plan.notes_, error)) return false;
   documents = DocumentList(std::move(files));
+  documents.setMaxBytes(options.maxDocumentMiB_ << 20);
   return true;
 }
 
@@ -137,6 +139,7 @@ bool planShard(const RunOptions& options, RunPlan& plan, std::string& error) {
     return false;
   plan.unsplitDocuments_ = plan.documents_.unsplitSize();
   if (plan.shard_.count_ == 0) return true;
+  plan.inputs_ = plan.documents_.identity();
   std::vector<std::uint64_t> kept;
   for (std::uint64_t i = 0; i < plan.unsplitDocuments_; ++i)
     if (shardHolds(plan.shard_, i)) kept.push_back(i);
@@ -159,7 +162,7 @@ unsigned coreCount() {
 
 bool planRun(const RunOptions& options, RunPlan& plan, std::string& error) {
   if (!planReaders(options, plan.setup_, error) ||
-      !collect(options, plan.documents_, error) ||
+      !collect(options, plan, error) ||
       !planOutputs(options, plan, error) || !planShard(options, plan, error))
     return false;
   plan.setup_.documents_ = &plan.documents_;

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace conformance {
 
@@ -24,6 +25,9 @@ struct RunPlan {
   DocumentList documents_;             // this shard's documents
   Shard shard_;
   std::uint64_t unsplitDocuments_ = 0;
+  std::string inputs_;                 // of a shard: DocumentList::identity
+  // What the report notes about the documents: files found twice.
+  std::vector<std::string> notes_;
   RunResults baseline_;                // the --baseline file, read
   // Every outcome is kept for the report files and the baseline comparison;
   // otherwise only deviating documents are, for their records.

@@ -11,9 +11,18 @@ namespace conformance {
 
 namespace {
 
-ExitStatus printReport(const RunOptions& options, const RunOutcome& outcome) {
+// A document not read leaves the run's verdict open, whatever else the run
+// found.
+ExitStatus withUnread(const SummaryCounts& counts, ExitStatus status) {
+  return counts.notRead_ > 0 ? ExitStatus::Error : status;
+}
+
+ExitStatus printReport(const RunOptions& options, const RunPlan& plan,
+                       const RunOutcome& outcome) {
   for (const DocumentResult& result : outcome.results_.documents_)
-    if (result.deviates_) print(formatRecord(result));
+    if (result.deviates_ || !result.notRead_.empty()) print(formatRecord(result));
+  for (const std::string& note : plan.notes_)
+    print("Note: " + escapeBytes(note) + "\n");
   if (outcome.saved_ > 0)
     print(std::to_string(outcome.saved_) + " deviating document(s) saved in " +
           escapeBytes(options.findingsDirectory_) + "\n");
@@ -29,10 +38,11 @@ ExitStatus printReport(const RunOptions& options, const RunOutcome& outcome) {
 ExitStatus reportRun(const RunOptions& options, const RunPlan& plan,
                      const RunOutcome& outcome) {
   // --baseline: only what changed is printed; the files are written as usual.
-  const ExitStatus status =
+  const ExitStatus status = withUnread(
+      outcome.counts_,
       options.baselinePath_.empty()
-          ? printReport(options, outcome)
-          : printBaselineComparison(plan.baseline_, outcome.results_);
+          ? printReport(options, plan, outcome)
+          : printBaselineComparison(plan.baseline_, outcome.results_));
   std::string error;
   if (!writeReportFiles(options, outcome.results_, error)) return fail(error);
   return status;

@@ -47,6 +47,8 @@ const std::map<std::string, Sample>& samples() {
          return o.timeoutSeconds_ == 0.25; }}},
       {"--memory-limit", {"0", {}, [](const RunOptions& o) {
          return o.memoryLimitMiB_ == 0; }}},
+      {"--max-document-size", {"5", {}, [](const RunOptions& o) {
+         return o.maxDocumentMiB_ == 5; }}},
       {"--jobs", {"3", {}, [](const RunOptions& o) { return o.jobs_ == 3; }}},
       {"--json", {"out.json", {}, [](const RunOptions& o) {
          return o.jsonPath_ == "out.json"; }}},
@@ -169,6 +171,8 @@ TEST(OptionsTest, MalformedValuesAndCombinationsAreRefused) {
       {{"--jobs", "0"}, "--jobs takes a number of workers from 1 to 1024, not 0"},
       {{"--jobs", "1025"}, "--jobs takes a number of workers from 1 to 1024, not 1025"},
       {{"--memory-limit", "-5"}, "--memory-limit takes a number of MiB, not -5"},
+      {{"--max-document-size", "0"},
+       "--max-document-size takes a number of MiB from 1 to 1048576, not 0"},
       {{"--generate", "0"},
        "--generate takes a number of documents from 1 to 4294967295, not 0"},
       {{"--generate", "1", "--seed", "x"},

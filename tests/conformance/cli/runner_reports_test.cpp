@@ -250,9 +250,10 @@ TEST_P(ShardMergeTest, ShardsMergedEqualTheUnsplitRun) {
   simdjson::dom::parser parser;
   const simdjson::dom::element shard1 =
       parser.load(out_ + "shard1.json").value();
-  EXPECT_EQ("{\"index\":1,\"count\":" + std::to_string(count) +
-                ",\"documents\":8}",
-            simdjson::minify(shard1["shard"]));
+  const std::string shardText = simdjson::minify(shard1["shard"]);
+  EXPECT_EQ(0u, shardText.find("{\"index\":1,\"count\":" + std::to_string(count) +
+                                 ",\"documents\":8,\"inputs\":\"files: 8 documents, "))
+      << shardText;
   for (simdjson::dom::object document : shard1["documents"].get_array())
     EXPECT_EQ(1u, document["index"].get_uint64().value() % count);
 

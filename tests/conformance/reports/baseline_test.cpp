@@ -89,6 +89,8 @@ TEST(BaselineTest, ReportMatchesTheReviewedOne) {
   baseline.documents_.push_back(fixture::document(
       "y_string_utf8.json", conformance::Expectation::Accept, "[\"\"]",
       {{"rfc8259", Outcome::Accepted}, {"strict", Outcome::Accepted}}));
+  // The same name under another PATH: matched by its path.
+  baseline.documents_.back().key_ = "more/y_string_utf8.json";
   find(baseline, "n_number_leading_zero.json").outcomes_[0].outcome_ =
       Outcome::Rejected;
   find(baseline, "y_string_utf8.json").values_.outcome_ =

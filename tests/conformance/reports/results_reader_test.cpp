@@ -37,9 +37,10 @@ const char kFullOutput[] = R"({
      "text": {"outcome": "changed", "written": "[0]"},
      "deviates": true, "reasons": ["accepted, must be rejected"]},
     {"file": "y_a.json", "index": 1, "expected": "accept",
-     "outcomes": {"rfc8259": {"outcome": "timed_out"}}, "deviates": false}
+     "outcomes": {"rfc8259": {"outcome": "timed_out"},
+                  "strict": {"outcome": "rejected"}}, "deviates": false}
   ],
-  "summary": {"documents": 2, "deviations": 1, "text_changed": 1}
+  "summary": {"documents": 2, "deviations": 0, "text_changed": 1}
 })";
 
 TEST(ResultsReaderTest, ReadsEveryFieldOfTheFormat) {
@@ -63,6 +64,7 @@ TEST(ResultsReaderTest, ReadsEveryFieldOfTheFormat) {
             "document y_a.json index 1 expected accept size 0 head  "
             "deviates 0\n"
             "  rfc8259 timed_out \n"
+            "  strict rejected \n"
             "  roundtrip not_run  |  | \n"
             "  reference not_run \n"
             "  values not_run  |  | \n"
@@ -76,13 +78,16 @@ TEST(ResultsReaderTest, OptionalFieldsTakeTheirDefaults) {
   ASSERT_TRUE(parseResults(R"({"format": "jsoncpp-conformance-results",
       "version": 1, "library": "1.9.4", "profiles": ["default"],
       "documents": [
-        {"file": "a.json", "expected": "either", "outcomes": {}, "deviates": false},
-        {"file": "b.json", "expected": "either", "outcomes": {}, "deviates": false}]})",
+        {"file": "a.json", "expected": "either",
+         "outcomes": {"default": {"outcome": "accepted"}}, "deviates": false},
+        {"file": "b.json", "expected": "either",
+         "outcomes": {"default": {"outcome": "rejected"}}, "deviates": false}]})",
                            results, error))
       << error;
   ASSERT_EQ(2u, results.documents_.size());
   // Not sharded: a document's index is its place in the array.
   EXPECT_EQ("document b.json index 1 expected either size 0 head  deviates 0\n"
+            "  default rejected \n"
             "  roundtrip not_run  |  | \n"
             "  reference not_run \n"
             "  values not_run  |  | \n"
@@ -208,7 +213,7 @@ TEST(ResultsReaderTest, ReadsAFileAndNamesItInErrors) {
   EXPECT_EQ(path + ": not a conformance runner output: format: missing",
             error);
   EXPECT_FALSE(readResultsFile(path + ".absent", results, error));
-  EXPECT_EQ(path + ".absent: cannot be read", error);
+  EXPECT_EQ(path + ".absent: cannot be read: No such file or directory", error);
   EXPECT_FALSE(readResultsFile(::testing::TempDir(), results, error));
   EXPECT_EQ(::testing::TempDir() + ": is a directory", error);
 }

@@ -1,0 +1,126 @@
+// --baseline and --merge inputs through the command line: a results file
+// that contradicts itself is refused naming the record, documents are
+// matched by their path, and shards of different runs do not merge.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "cli/runner_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using runner_process::contains;
+using runner_process::RunnerRun;
+
+class ResultsInputsTest : public ::testing::Test {
+protected:
+  void SetUp() override { root_ = test_files::freshDirectory("results_inputs_"); }
+  void TearDown() override { fs::remove_all(root_); }
+
+  RunnerRun runner(const std::vector<std::string>& args) {
+    return runner_process::run(root_, args);
+  }
+
+  // A directory under the test's own, holding these documents.
+  std::string corpus(const std::string& name,
+                     const std::vector<std::pair<std::string, std::string>>& files) {
+    const std::string directory = root_ + name + "/";
+    fs::create_directory(directory);
+    for (const auto& file : files) test_files::write(directory + file.first, file.second);
+    return directory;
+  }
+
+  std::string root_;
+};
+
+TEST_F(ResultsInputsTest, ABaselineThatContradictsItselfIsRefusedNamingTheRecord) {
+  const std::string documents = corpus("c", {{"n_b.json", "[1,]"}, {"y_a.json", "[1]"}});
+  const std::string good = root_ + "good.json";
+  ASSERT_EQ(0, runner({"--profile", "rfc8259", "--profile", "strict", "--json", good,
+                       documents}).status);
+  const std::string text = test_files::read(good);
+  const std::size_t first = text.find("    {\"file\": \"n_b.json\"");
+  const std::size_t second = text.find("    {\"file\": \"y_a.json\"");
+  ASSERT_NE(std::string::npos, first);
+  ASSERT_NE(std::string::npos, second);
+  const std::string firstRecord = text.substr(first, second - first);
+  const struct {
+    const char* name;
+    std::string text;
+    const char* error;
+  } broken[] = {
+      {"duplicate", text.substr(0, second) + firstRecord + text.substr(second),
+       "documents[1]: n_b.json already recorded as documents[0]"},
+      {"incomplete",
+       std::regex_replace(text, std::regex(", \"strict\": \\{\"outcome\": \"accepted\", "
+                                           "\"detail\": \"\"\\}"),
+                          ""),
+       "documents[1].outcomes.strict: missing"},
+      {"summary", std::regex_replace(text, std::regex("\"summary\": \\{\"documents\": 2"),
+                                     "\"summary\": {\"documents\": 1"),
+       "summary.documents: 1, but the documents hold 2"},
+      {"contradictory",
+       std::regex_replace(text, std::regex("\"deviates\": false, \"reasons\": \\[\\]\\}\n  \\]"),
+                          "\"deviates\": true, \"reasons\": []}\n  ]"),
+       "documents[1].deviates: contradicts \"reasons\""},
+  };
+  for (const auto& baseline : broken) {
+    ASSERT_NE(text, baseline.text) << baseline.name;
+    const std::string path = root_ + baseline.name + ".json";
+    test_files::write(path, baseline.text);
+    const RunnerRun run = runner({"--profile", "rfc8259", "--profile", "strict",
+                                  "--baseline", path, documents});
+    EXPECT_EQ(2, run.status) << baseline.name;
+    EXPECT_TRUE(contains(run.err, path + ": not a conformance runner output: " +
+                                      baseline.error))
+        << baseline.name << ": " << run.err;
+  }
+}
+
+// Two files of one name from two directories: each is matched with its own
+// record, whatever the order of the PATHs.
+TEST_F(ResultsInputsTest, DocumentsOfOneNameAreMatchedByTheirPath) {
+  const std::string a = corpus("a", {{"y_x.json", "[1]"}});
+  const std::string b = corpus("b", {{"y_x.json", "[2]"}});
+  const std::string base = root_ + "base.json";
+  ASSERT_EQ(0, runner({"--profile", "rfc8259", "--json", base, a, b}).status);
+  test_files::write(b + "y_x.json", "[2,]");
+  const RunnerRun run = runner({"--profile", "rfc8259", "--baseline", base, b, a});
+  EXPECT_EQ(1, run.status) << run.err;
+  EXPECT_TRUE(contains(run.out, root_ + "b/y_x.json rfc8259: accepted -> rejected\n"))
+      << run.out;
+  EXPECT_TRUE(contains(run.out, "1 document(s) changed, 0 added, 0 removed\n")) << run.out;
+}
+
+// Shards record what their run's documents were; a merge of shards of two
+// runs names that difference.
+TEST_F(ResultsInputsTest, ShardsOfDifferentRunsDoNotMerge) {
+  const std::string one = corpus("one", {{"y_a.json", "[1]"}, {"y_b.json", "[2]"}});
+  const std::string other = corpus("other", {{"y_c.json", "[1]"}, {"y_d.json", "[2]"}});
+  const std::vector<std::vector<std::string>> pairs[] = {
+      {{one}, {other}},
+      {{"--generate", "6", "--seed", "1"}, {"--generate", "6", "--seed", "7"}},
+  };
+  for (const auto& runs : pairs) {
+    std::vector<std::string> merge = {"--merge"};
+    for (std::size_t shard = 0; shard < 2; ++shard) {
+      const std::string json = root_ + "shard" + std::to_string(shard) + ".json";
+      std::vector<std::string> args = {"--profile", "rfc8259", "--shard",
+                                       std::to_string(shard) + "/2", "--json", json};
+      args.insert(args.end(), runs[shard].begin(), runs[shard].end());
+      ASSERT_NE(2, runner(args).status) << runs[shard].front();
+      merge.push_back(json);
+    }
+    const RunnerRun run = runner(merge);
+    EXPECT_EQ(2, run.status) << runs[0].front();
+    EXPECT_TRUE(contains(run.err, "shard1.json: not a shard of the same run as " + root_ +
+                                      "shard0.json: inputs \""))
+        << run.err;
+  }
+}
+
+} // namespace

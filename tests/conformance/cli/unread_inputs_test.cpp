@@ -1,0 +1,163 @@
+// What the runner reads besides the library's answers, through its command
+// line: directory entries that are no document to read, files it cannot
+// read in full, and --baseline and --merge inputs that are not what they
+// claim to be. None of it may be charged to the library.
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/runner_process.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UNDER_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define UNDER_ASAN 1
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using runner_process::contains;
+using runner_process::RunnerRun;
+
+// A socket file at path, as a server leaves one.
+bool makeSocket(const std::string& path) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  if (fd < 0 || path.size() >= sizeof address.sun_path) return false;
+  std::strcpy(address.sun_path, path.c_str());
+  const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  close(fd);
+  return bound;
+}
+
+void makeSparse(const std::string& path, off_t size) {
+  test_files::write(path, "");
+  ASSERT_EQ(0, truncate(path.c_str(), size));
+}
+
+class UnreadInputsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    root_ = test_files::freshDirectory("unread_inputs_");
+    corpus_ = root_ + "corpus/";
+    fs::create_directory(corpus_);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  RunnerRun runner(const std::vector<std::string>& args) {
+    return runner_process::run(root_, args);
+  }
+
+  std::string root_;
+  std::string corpus_;
+};
+
+// Every *.json entry of a directory is a document: those that are no
+// regular file, or too large, are listed as not read, and the run cannot
+// say all conform; a file found twice is checked once.
+TEST_F(UnreadInputsTest, EntriesThatCannotBeReadAreListedAndTheRunIsOpen) {
+  test_files::write(corpus_ + "y_a.json", "[1]");
+  ASSERT_EQ(0, mkfifo((corpus_ + "y_fifo.json").c_str(), 0600));
+  ASSERT_TRUE(makeSocket(corpus_ + "y_socket.json"));
+  fs::create_symlink("nowhere", corpus_ + "y_dangling.json");
+  fs::create_symlink("y_loop.json", corpus_ + "y_loop.json");
+  fs::create_directory(corpus_ + "y_dir.json");
+  fs::create_symlink("y_a.json", corpus_ + "y_same.json");
+  // More than the read limit, though nothing of it is on the disk.
+  makeSparse(corpus_ + "y_sparse.json", off_t(3) << 20);
+  struct Entry {
+    const char* name;
+    const char* reason;
+  };
+  std::vector<Entry> entries = {
+      {"y_dangling.json", "a dangling symbolic link"},
+      {"y_dir.json", "a directory"},
+      {"y_fifo.json", "a FIFO"},
+      {"y_loop.json", "a loop of symbolic links"},
+      {"y_socket.json", "a socket"},
+      {"y_sparse.json", "larger than the read limit of 1 MiB (3145728 bytes)"}};
+  // A node of the zero device of our own, where this user may make one.
+  if (mknod((root_ + "zero").c_str(), S_IFCHR | 0600, makedev(1, 5)) == 0) {
+    fs::create_symlink(root_ + "zero", corpus_ + "y_zero.json");
+    entries.push_back({"y_zero.json", "a character device"});
+  }
+
+  const std::string json = root_ + "results.json";
+  const RunnerRun run = runner({"--profile", "rfc8259", "--max-document-size", "1",
+                                "--json", json, corpus_});
+  EXPECT_EQ(2, run.status) << run.out << run.err;
+  for (const Entry& entry : entries) {
+    EXPECT_TRUE(contains(run.out, std::string("* ") + entry.name + " not read:\n"
+                                  "  Reason    : " + entry.reason + "\n"))
+        << entry.name << "\n" << run.out;
+    EXPECT_TRUE(contains(test_files::read(json), std::string("\"not_read\": \"") +
+                                                     entry.reason + "\""))
+        << entry.name;
+  }
+  EXPECT_FALSE(contains(run.out, "deviation"));
+  EXPECT_TRUE(contains(run.out, "Note: " + corpus_ + "y_same.json is the same file as " +
+                                    corpus_ + "y_a.json: checked once\n"))
+      << run.out;
+  EXPECT_TRUE(contains(run.out, "1/" + std::to_string(entries.size() + 1) +
+                                    " documents conform (" +
+                                    std::to_string(entries.size()) + " not read)\n"))
+      << run.out;
+  EXPECT_TRUE(contains(test_files::read(json), "\"not_read\": " +
+                                                   std::to_string(entries.size()) + "}"));
+}
+
+// A document over the workers' memory cap while it is read is the
+// runner's failure, not a crash of the library.
+TEST_F(UnreadInputsTest, ADocumentOverTheMemoryCapWhileReadIsNotRead) {
+#ifdef UNDER_ASAN
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than a cap allows";
+#endif
+  makeSparse(corpus_ + "y_big.json", off_t(200) << 20);
+  test_files::write(corpus_ + "y_b.json", "[2]");
+  const RunnerRun run = runner({"--memory-limit", "64", "--profile", "rfc8259", corpus_});
+  EXPECT_EQ(2, run.status) << run.out << run.err;
+  EXPECT_TRUE(contains(run.out, "* y_big.json not read:\n"
+                                "  Reason    : over the memory limit of 64 MiB while read\n"))
+      << run.out;
+  EXPECT_TRUE(contains(run.out, "1/2 documents conform (1 not read)\n")) << run.out;
+}
+
+// --baseline and --merge read regular files of bounded size only.
+TEST_F(UnreadInputsTest, ResultsInputsMustBeRegularFilesOfBoundedSize) {
+  test_files::write(corpus_ + "y_a.json", "[1]");
+  ASSERT_EQ(0, mkfifo((root_ + "fifo.json").c_str(), 0600));
+  makeSparse(root_ + "huge.json", off_t(3) << 30);
+  const struct {
+    std::string file;
+    std::string why;
+  } inputs[] = {
+      {root_ + "fifo.json", "not a regular file"},
+      {root_ + "huge.json", "larger than the read limit of 1 GiB (3221225472 bytes)"}};
+  for (const auto& input : inputs) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--baseline", input.file, corpus_},
+          std::vector<std::string>{"--merge", input.file}}) {
+      const RunnerRun run = runner(args);
+      EXPECT_EQ(2, run.status) << args[0] << " " << input.file;
+      EXPECT_TRUE(contains(run.err, input.file + ": cannot be read: " + input.why))
+          << run.err;
+    }
+  }
+}
+
+} // namespace
