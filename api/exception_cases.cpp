@@ -49,7 +49,10 @@ CASE_FIXTURE(ExceptionTest, whatThrowsWhat) {
        "LogicError: in Json::Value::demand(begin, end): requires objectValue "
        "or nullValue"},
       {"key of an array",
-       [] { Json::Value(Json::arrayValue)["k"] = 1; },
+       [] {
+         Json::Value array(Json::arrayValue);
+         array["k"] = 1;
+       },
        "LogicError: in Json::Value::resolveReference(key, end): requires "
        "objectValue"},
       {"stackLimit exceeded",
