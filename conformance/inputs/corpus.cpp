@@ -60,9 +60,10 @@ std::string unreadableReason(const std::string& path, struct stat& status) {
 // The documents collected so far, each file once.
 class Collection {
 public:
-  Collection(std::vector<DocumentRef>& documents, std::vector<std::string>& notes,
-             bool severalPaths)
-      : documents_(documents), notes_(notes), severalPaths_(severalPaths) {}
+  Collection(std::vector<DocumentRef>& documents,
+             std::vector<Duplicate>& duplicates, bool severalPaths)
+      : documents_(documents), duplicates_(duplicates),
+        severalPaths_(severalPaths) {}
 
   // A regular file, unless the run already holds it under another path.
   void addFile(const std::string& path, const std::string& key,
@@ -70,8 +71,7 @@ public:
     const auto seen = seen_.emplace(std::make_pair(status.st_dev, status.st_ino),
                                     path);
     if (!seen.second) {
-      notes_.push_back(path + " is the same file as " + seen.first->second +
-                       ": checked once");
+      duplicates_.push_back({path, seen.first->second});
       return;
     }
     DocumentRef document = makeDocumentRef(path);
@@ -100,7 +100,7 @@ public:
 
 private:
   std::vector<DocumentRef>& documents_;
-  std::vector<std::string>& notes_;
+  std::vector<Duplicate>& duplicates_;
   bool severalPaths_;
   // Each file's device and inode, and the path it was first found under.
   std::map<std::pair<dev_t, ino_t>, std::string> seen_;
@@ -150,10 +150,10 @@ bool collectDirectory(const std::string& directory, Collection& collection,
 
 bool collectDocuments(const std::vector<std::string>& paths,
                       std::vector<DocumentRef>& documents,
-                      std::vector<std::string>& notes, std::string& error) {
+                      std::vector<Duplicate>& duplicates, std::string& error) {
   documents.clear();
-  notes.clear();
-  Collection collection(documents, notes, paths.size() > 1);
+  duplicates.clear();
+  Collection collection(documents, duplicates, paths.size() > 1);
   for (const std::string& path : paths) {
     struct stat status;
     if (path.empty() || stat(path.c_str(), &status) != 0) {

@@ -15,12 +15,12 @@ namespace conformance {
 // An entry that is no regular file (a FIFO, a socket, a directory, a
 // dangling or looping link, a device) is a document with unreadable_ set,
 // which the run reports as not read. A file found twice (the same device
-// and inode) is kept once, and notes say so. False with a message when a
+// and inode) is kept once, and duplicates say so. False with a message when a
 // PATH cannot be read, is neither a file nor a directory, or holds no
 // *.json entry.
 bool collectDocuments(const std::vector<std::string>& paths,
                       std::vector<DocumentRef>& documents,
-                      std::vector<std::string>& notes, std::string& error);
+                      std::vector<Duplicate>& duplicates, std::string& error);
 
 // The bundled corpus: installed beside the program
 // (<prefix>/share/jsoncpp-conformance/corpus), else the source tree's the

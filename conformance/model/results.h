@@ -107,6 +107,13 @@ struct DocumentResult {
   std::string savedAs_;
 };
 
+// A file the run found again under another path (the same device and
+// inode): checked once, under the path it was first found under.
+struct Duplicate {
+  std::string path_;               // where it was found again
+  std::string sameAs_;             // where it was found first, and checked
+};
+
 struct RunResults {
   std::string library_;            // jsoncpp version, e.g. "1.9.5"
   std::vector<std::string> profiles_;  // names, in run order
@@ -123,6 +130,8 @@ struct RunResults {
   // What the run's documents were (DocumentList::identity): shards of one
   // run have the same. Recorded by shards; empty when not recorded.
   std::string inputs_;
+  // Files found twice, in the order they were found.
+  std::vector<Duplicate> duplicates_;
 };
 
 // Names used in reports and the JSON output.

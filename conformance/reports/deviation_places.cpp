@@ -14,6 +14,11 @@ bool DeviationPlaces::any() const {
 
 DeviationPlaces placeDeviations(const DocumentResult& document) {
   DeviationPlaces places;
+  // Nothing of a document not read ran, whatever its outcomes_ hold.
+  if (!document.notRead_.empty()) {
+    places.underProfile_.assign(document.outcomes_.size(), false);
+    return places;
+  }
   std::size_t judged = document.outcomes_.size();
   for (std::size_t i = 0; i < document.outcomes_.size(); ++i) {
     const Outcome outcome = document.outcomes_[i].outcome_;

@@ -23,7 +23,7 @@ struct DeviationPlaces {
 // the same value, the values when they differ, the text when it changed.
 // A document the runner marked as deviating that none of these place is
 // put under rfc8259 (or the first profile, when rfc8259 was not run), so
-// no deviation goes unshown.
+// no deviation goes unshown. A document not read has none.
 DeviationPlaces placeDeviations(const DocumentResult& document);
 
 } // namespace conformance

@@ -67,6 +67,8 @@ td.text { font-family: ui-monospace, monospace; color: #3d444d;
 .same { color: #1a7f37; }
 .changed, .differ { background: #f7c1c1; color: #5c0a0a; }
 .not_run { color: #8c959f; }
+tr.not_read > th { border-left-color: #8c959f; }
+td.not_read { color: #57606a; font-style: italic; white-space: normal; }
 .deviates { box-shadow: inset 0 0 0 2px #d40000; font-weight: 600; }
 .mark { color: #d40000; }
 .crashed .mark { color: #fff; }
@@ -124,9 +126,26 @@ struct Row {
   bool deviates_;
 };
 
+// A document not read: its reason in place of the outcomes and checks,
+// none of which ran.
+std::string notReadRow(const DocumentResult& document,
+                       const RunResults& results, const Columns& columns) {
+  const std::size_t cells = results.profiles_.size() + columns.roundTrip_ +
+                            columns.values_ + columns.text_;
+  return "<tr class=\"doc not_read\"><th scope=\"row\">" +
+         escapeMarkup(escapeBytes(document.file_)) +
+         "</th><td class=\"expected\">" +
+         expectationName(document.expected_) +
+         "</td><td class=\"not_read\" colspan=\"" + std::to_string(cells) +
+         "\">not read: " + escapeMarkup(escapeBytes(document.notRead_)) +
+         "</td><td class=\"text\"></td></tr>\n";
+}
+
 std::string row(const Row& entry, const RunResults& results,
                 const Columns& columns) {
   const DocumentResult& document = *entry.document_;
+  if (!document.notRead_.empty())
+    return notReadRow(document, results, columns);
   const DeviationPlaces& places = entry.places_;
   std::string html = entry.deviates_ ? "<tr class=\"doc deviating\">"
                                      : "<tr class=\"doc\">";
@@ -247,6 +266,7 @@ std::string countsTable(const RunResults& results,
   for (const Row& entry : rows) {
     const DocumentResult& document = *entry.document_;
     const DeviationPlaces& places = entry.places_;
+    if (!document.notRead_.empty()) continue;  // no outcome to count
     for (std::size_t o = 0; o < document.outcomes_.size(); ++o) {
       for (std::size_t p = 0; p < results.profiles_.size(); ++p) {
         if (results.profiles_[p] != document.outcomes_[o].profile_)
@@ -319,18 +339,26 @@ std::string formatHtmlReport(const RunResults& results) {
     columns.text_ = columns.text_ ||
                     document.text_.outcome_ != TextOutcome::NotRun;
     Row entry{&document, placeDeviations(document), false};
-    entry.deviates_ = document.deviates_ || entry.places_.any();
+    entry.deviates_ = document.notRead_.empty() &&
+                      (document.deviates_ || entry.places_.any());
     rows.push_back(std::move(entry));
   }
-  // Deviations first, then by name, bytewise.
-  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-    if (a.deviates_ != b.deviates_)
-      return a.deviates_;
+  // Deviations first, then the documents not read, then the others; each
+  // part by name, bytewise.
+  const auto part = [](const Row& entry) {
+    return entry.deviates_ ? 0 : entry.document_->notRead_.empty() ? 2 : 1;
+  };
+  std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
+    if (part(a) != part(b))
+      return part(a) < part(b);
     return a.document_->file_ < b.document_->file_;
   });
   std::size_t deviating = 0;
-  while (deviating < rows.size() && rows[deviating].deviates_)
+  while (deviating < rows.size() && part(rows[deviating]) == 0)
     ++deviating;
+  std::size_t unread = deviating;
+  while (unread < rows.size() && part(rows[unread]) == 1)
+    ++unread;
 
   const std::string title =
       escapeMarkup("jsoncpp " + results.library_ + " conformance");
@@ -350,12 +378,18 @@ std::string formatHtmlReport(const RunResults& results) {
       "initial-scale=1\">\n<title>" +
       title + "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n"
       "<header>\n<h1>" + title + "</h1>\n<p class=\"summary\">";
-  if (deviating == 0)
+  const std::size_t notRead = unread - deviating;
+  if (unread == 0)
     html += "All " + std::to_string(total) + " documents conform";
   else
-    html += std::to_string(total - deviating) + " of " +
-            std::to_string(total) + " documents conform, <span class=\"bad\">" +
-            std::to_string(deviating) + " deviate</span>";
+    html += std::to_string(total - unread) + " of " + std::to_string(total) +
+            " documents conform";
+  if (deviating != 0)
+    html += ", <span class=\"bad\">" + std::to_string(deviating) +
+            " deviate</span>";
+  if (notRead != 0)
+    html += ", <span class=\"bad\">" + std::to_string(notRead) +
+            " not read</span>";
   html += "</p>\n<dl class=\"run\">\n<dt>Library</dt><dd>jsoncpp " +
           escapeMarkup(results.library_) + "</dd>\n<dt>Profiles</dt><dd>" +
           escapeMarkup(profiles) + "</dd>\n<dt>Settings</dt><dd>" +
@@ -375,10 +409,15 @@ std::string formatHtmlReport(const RunResults& results) {
             std::to_string(deviating) + ")</h2>\n" +
             groups(rows, 0, deviating, true, results, columns) +
             "</section>\n";
-  if (deviating != total)
+  if (notRead != 0)
+    html += "<section id=\"not-read\">\n<h2>Not read (" +
+            std::to_string(notRead) + ")</h2>\n" +
+            groups(rows, deviating, unread, true, results, columns) +
+            "</section>\n";
+  if (unread != total)
     html += "<section id=\"conforming\">\n<h2>Conforming documents (" +
-            std::to_string(total - deviating) + ")</h2>\n" +
-            groups(rows, deviating, total, small, results, columns) +
+            std::to_string(total - unread) + ")</h2>\n" +
+            groups(rows, unread, total, small, results, columns) +
             "</section>\n";
   return html + "</main>\n</body>\n</html>\n";
 }

@@ -26,8 +26,11 @@ constexpr std::size_t kHtmlOpenRows = 1000;
 // rejected, threw, crashed, timed_out), cells for the round trip, value and
 // text checks when the run has them, and the document's escaped text, cut.
 // A cell where placeDeviations puts a deviation also has the class
-// "deviates" and a visible mark. In a large run (more than kHtmlOpenRows
-// documents) only the deviations start open.
+// "deviates" and a visible mark. A document the runner could not read sits
+// between the two parts, in a row with the class "not_read" whose one cell
+// (class "not_read") says why in place of the outcomes and checks; the
+// summary counts it apart. In a large run (more than kHtmlOpenRows
+// documents) only the deviations and those not read start open.
 std::string formatHtmlReport(const RunResults& results);
 
 } // namespace conformance

@@ -195,6 +195,26 @@ void writeDocument(const DocumentResult& document, bool sharded,
   json.close('}');
 }
 
+// Only when the run found a file twice, so other outputs stay as they were.
+void writeDuplicates(const std::vector<Duplicate>& duplicates,
+                     JsonWriter& json) {
+  if (duplicates.empty()) return;
+  json.key("duplicates");
+  json.open('[');
+  for (const Duplicate& duplicate : duplicates) {
+    json.newline(4);
+    json.open('{');
+    json.key("path");
+    json.bytes(duplicate.path_);
+    json.key("same_as");
+    json.bytes(duplicate.sameAs_);
+    json.close('}');
+  }
+  json.lineBreak(2);
+  json.close(']');
+  json.newline(2);
+}
+
 } // namespace
 
 std::string jsonString(const std::string& text) {
@@ -297,6 +317,7 @@ std::string formatJsonReport(const RunResults& results) {
   if (!results.documents_.empty()) json.lineBreak(2);
   json.close(']');
   json.newline(2);
+  writeDuplicates(results.duplicates_, json);
   json.key("summary");
   json.open('{');
   json.key("documents");

@@ -38,6 +38,9 @@
 //         "saved_as": "findings/y_x.json"  // --save-findings; escaped
 //       }
 //     ],
+//     "duplicates": [                            // only when a file was
+//       {"path": "b/y_a.json", "same_as": "a/y_a.json"}  // found twice:
+//     ],                                         // checked once; escaped
 //     "summary": {"documents": 212,
 //                 "deviations": 8,   // deviating for more than a text
 //                 "text_changed": 0, // r_ texts changed

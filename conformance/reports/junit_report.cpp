@@ -11,11 +11,14 @@ namespace conformance {
 namespace {
 
 // What one document is under one profile's testsuite.
-enum class CaseResult { Passed, Failed, Skipped };
+enum class CaseResult { Passed, Failed, Skipped, NotRead };
 
 CaseResult resultUnder(const DocumentResult& document,
                        const DeviationPlaces& places,
                        const std::string& profile) {
+  // The runner's error, not the library's: under every profile alike.
+  if (!document.notRead_.empty())
+    return CaseResult::NotRead;
   for (std::size_t i = 0; i < document.outcomes_.size(); ++i) {
     if (document.outcomes_[i].profile_ != profile)
       continue;
@@ -56,11 +59,13 @@ std::string formatJUnitReport(const RunResults& results,
   std::size_t allTests = 0;
   std::size_t allFailures = 0;
   std::size_t allSkipped = 0;
+  std::size_t allErrors = 0;
   for (const std::string& profile : results.profiles_) {
     const std::string classname = escapeAttribute("conformance." + profile);
     std::string cases;
     std::size_t failures = 0;
     std::size_t skipped = 0;
+    std::size_t errors = 0;
     for (std::size_t d = 0; d < results.documents_.size(); ++d) {
       const DocumentResult& document = results.documents_[d];
       cases += "    <testcase name=\"" +
@@ -83,24 +88,33 @@ std::string formatJUnitReport(const RunResults& results,
                  "</failure>\n    </testcase>\n";
         break;
       }
+      case CaseResult::NotRead: {
+        ++errors;
+        const std::string text = "not read: " + escapeBytes(document.notRead_);
+        cases += ">\n      <error type=\"not_read\" message=\"" +
+                 escapeAttribute(text) + "\">" + escapeMarkup(text) +
+                 "</error>\n    </testcase>\n";
+        break;
+      }
       }
     }
     const std::size_t tests = results.documents_.size();
     suites += "  <testsuite name=\"" + escapeAttribute(profile) + "\"" +
               count("tests", tests) + count("failures", failures) +
-              count("errors", 0) + count("skipped", skipped) + ">\n" + cases +
+              count("errors", errors) + count("skipped", skipped) + ">\n" + cases +
               "    <system-out>" +
               escapeMarkup(runDescription(results, profile)) +
               "</system-out>\n  </testsuite>\n";
     allTests += tests;
     allFailures += failures;
     allSkipped += skipped;
+    allErrors += errors;
   }
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<testsuites name=\"" +
          escapeAttribute("jsoncpp " + results.library_ + " conformance") +
          "\"" + count("tests", allTests) + count("failures", allFailures) +
-         count("errors", 0) + count("skipped", allSkipped) + ">\n" + suites +
+         count("errors", allErrors) + count("skipped", allSkipped) + ">\n" + suites +
          "</testsuites>\n";
 }
 

@@ -18,7 +18,9 @@ using RecordText = std::function<std::string(const DocumentResult&)>;
 // deviation: acceptance, throws and the writer and value checks under
 // rfc8259, crashes and time-outs under their profile. The failure's
 // message and text are the document's record. A document with no outcome
-// under a profile is skipped there. Each testsuite's system-out names the
+// under a profile is skipped there. A document the runner could not read
+// is an error under every profile (type "not_read", the reason as message
+// and text): the runner's, not a failure of the library. Each testsuite's system-out names the
 // library, profile, settings and locale.
 std::string formatJUnitReport(const RunResults& results,
                               const RecordText& record);

@@ -159,6 +159,7 @@ bool mergeShards(const std::vector<ShardResults>& shards, RunResults& merged,
   merged.profiles_ = first.profiles_;
   merged.settings_ = first.settings_;
   merged.locale_ = first.locale_;
+  merged.duplicates_ = first.duplicates_;  // listed before the run was split
   merged.documents_.reserve(placed.size());
   for (const Placed& item : placed)
     merged.documents_.push_back(*item.document_);

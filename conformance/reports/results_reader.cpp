@@ -347,6 +347,27 @@ bool readDocument(element item, const std::string& where,
   return checkComplete(document, where, run.profiles_, error);
 }
 
+// "duplicates": files the run found twice and checked once.
+bool readDuplicates(array items, std::vector<Duplicate>& duplicates,
+                    std::string& error) {
+  std::size_t position = 0;
+  for (element item : items) {
+    const std::string where = "duplicates[" + std::to_string(position++) + "]";
+    object fields;
+    if (item.get_object().get(fields)) {
+      error = where + ": not an object";
+      return false;
+    }
+    FieldReader reader(fields, where, error);
+    Duplicate duplicate;
+    if (!reader.bytes("path", true, duplicate.path_) ||
+        !reader.bytes("same_as", true, duplicate.sameAs_))
+      return false;
+    duplicates.push_back(std::move(duplicate));
+  }
+  return true;
+}
+
 bool readShard(object shard, RunResults& results, std::string& error) {
   FieldReader reader(shard, "shard", error);
   std::uint64_t index = 0;
@@ -421,6 +442,11 @@ bool readRun(object top, RunResults& results, std::string& error) {
     ++position;
   }
   if (!checkDistinct(results.documents_, error)) return false;
+  array duplicates;
+  if (!reader.arrayField("duplicates", false, duplicates) ||
+      (reader.found() &&
+       !readDuplicates(duplicates, results.duplicates_, error)))
+    return false;
   object summary;
   if (!reader.objectField("summary", false, summary)) return false;
   return !reader.found() || checkSummary(summary, results.documents_, error);

@@ -13,7 +13,7 @@ namespace conformance {
 
 // Parses the text of a results file. Escaped fields are unescaped back to
 // raw bytes. Unknown fields are ignored; "settings", "locale", "shard",
-// "summary" and every document field except "file", "expected", "outcomes"
+// "duplicates", "summary" and every document field except "file", "expected", "outcomes"
 // and "deviates" may be absent. On anything that is not a runner output
 // (not JSON, another "format" or "version", a required field missing, a
 // field of the wrong type or with an unknown name) it returns false and

@@ -132,4 +132,9 @@ std::string formatSummary(const SummaryCounts& counts) {
          " documents conform (" + counted + ")\n";
 }
 
+std::string formatDuplicateNote(const Duplicate& duplicate) {
+  return "Note: " + escapeBytes(duplicate.path_) + " is the same file as " +
+         escapeBytes(duplicate.sameAs_) + ": checked once\n";
+}
+
 } // namespace conformance

@@ -61,6 +61,10 @@ struct SummaryCounts {
 // feed.
 std::string formatSummary(const SummaryCounts& counts);
 
+// "Note: corpus/y_b.json is the same file as corpus/y_a.json: checked once",
+// paths escaped, with a line feed.
+std::string formatDuplicateNote(const Duplicate& duplicate);
+
 } // namespace conformance
 
 #endif // CONFORMANCE_TEXT_REPORT_H_INCLUDED

@@ -38,7 +38,7 @@ std::string overLimit(std::uint64_t maxBytes) {
 // Reads to end of file, at most maxBytes + 1 bytes: one more than allowed
 // shows the file is too large.
 bool readToEnd(int fd, std::uint64_t maxBytes, std::string& bytes,
-               std::string& error) {
+               std::string& error, const std::function<void()>& afterBlock) {
   char buffer[65536];
   for (;;) {
     const std::uint64_t room = maxBytes + 1 - bytes.size();
@@ -50,6 +50,7 @@ bool readToEnd(int fd, std::uint64_t maxBytes, std::string& bytes,
     if (count == 0) return true;
     bytes.append(buffer, static_cast<std::size_t>(count));
     if (bytes.size() > maxBytes) return failWith(error, overLimit(maxBytes));
+    if (afterBlock) afterBlock();
   }
 }
 
@@ -57,6 +58,12 @@ bool readToEnd(int fd, std::uint64_t maxBytes, std::string& bytes,
 
 bool readRegularFile(const std::string& path, std::uint64_t maxBytes,
                      std::string& bytes, std::string& error) {
+  return readRegularFile(path, maxBytes, bytes, error, {});
+}
+
+bool readRegularFile(const std::string& path, std::uint64_t maxBytes,
+                     std::string& bytes, std::string& error,
+                     const std::function<void()>& afterBlock) {
   bytes.clear();
   // O_NONBLOCK: a FIFO put in the file's place must not block the open.
   FileDescriptor file(
@@ -73,7 +80,7 @@ bool readRegularFile(const std::string& path, std::uint64_t maxBytes,
   const int flags = fcntl(file.get(), F_GETFL);
   if (flags >= 0) fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK);
   bytes.reserve(static_cast<std::size_t>(before.st_size));
-  if (!readToEnd(file.get(), maxBytes, bytes, error)) return false;
+  if (!readToEnd(file.get(), maxBytes, bytes, error, afterBlock)) return false;
   // A size of 0 is what /proc's files say: only what was read counts.
   struct stat after;
   if (fstat(file.get(), &after) != 0)

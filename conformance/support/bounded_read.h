@@ -6,6 +6,7 @@
 #define CONFORMANCE_BOUNDED_READ_H_INCLUDED
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace conformance {
@@ -17,6 +18,12 @@ namespace conformance {
 // std::bad_alloc.
 bool readRegularFile(const std::string& path, std::uint64_t maxBytes,
                      std::string& bytes, std::string& error);
+
+// The same, calling afterBlock after each block it reads (at most 64 KiB),
+// before the next: where a test changes the file while it is read.
+bool readRegularFile(const std::string& path, std::uint64_t maxBytes,
+                     std::string& bytes, std::string& error,
+                     const std::function<void()>& afterBlock);
 
 // "1024 MiB", "1 GiB" or "12 bytes": a limit in words.
 std::string sizeText(std::uint64_t bytes);

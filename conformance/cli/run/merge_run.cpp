@@ -40,6 +40,8 @@ ExitStatus printMerged(const RunResults& merged) {
     else if (status == ExitStatus::AllConform) status = ExitStatus::Deviations;
     print(formatRecord(result));
   }
+  for (const Duplicate& duplicate : merged.duplicates_)
+    print(formatDuplicateNote(duplicate));
   print(formatSummary(counts));
   std::fflush(textReport());
   return status;

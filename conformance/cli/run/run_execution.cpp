@@ -25,6 +25,7 @@ void describeRun(const RunOptions& options, const RunPlan& plan,
   for (const Profile& profile : plan.setup_.profiles_)
     results.profiles_.push_back(profile.name_);
   results.settings_ = options.settings_;
+  results.duplicates_ = plan.duplicates_;
   if (plan.shard_.count_ != 0) {
     results.shardIndex_ = plan.shard_.index_;
     results.shardCount_ = plan.shard_.count_;

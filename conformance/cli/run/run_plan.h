@@ -26,8 +26,7 @@ struct RunPlan {
   Shard shard_;
   std::uint64_t unsplitDocuments_ = 0;
   std::string inputs_;                 // of a shard: DocumentList::identity
-  // What the report notes about the documents: files found twice.
-  std::vector<std::string> notes_;
+  std::vector<Duplicate> duplicates_;  // files found twice: checked once
   RunResults baseline_;                // the --baseline file, read
   // Every outcome is kept for the report files and the baseline comparison;
   // otherwise only deviating documents are, for their records.

@@ -21,8 +21,8 @@ ExitStatus printReport(const RunOptions& options, const RunPlan& plan,
                        const RunOutcome& outcome) {
   for (const DocumentResult& result : outcome.results_.documents_)
     if (result.deviates_ || !result.notRead_.empty()) print(formatRecord(result));
-  for (const std::string& note : plan.notes_)
-    print("Note: " + escapeBytes(note) + "\n");
+  for (const Duplicate& duplicate : plan.duplicates_)
+    print(formatDuplicateNote(duplicate));
   if (outcome.saved_ > 0)
     print(std::to_string(outcome.saved_) + " deviating document(s) saved in " +
           escapeBytes(options.findingsDirectory_) + "\n");

@@ -26,9 +26,10 @@ TEST(DocumentReadingTest, AFileThatChangedSizeSinceItWasListedIsNotRead) {
   const fs::path file = directory / "y_grows.json";
   std::ofstream(file, std::ios::binary) << "[1]";
   std::vector<DocumentRef> files;
-  std::vector<std::string> notes;
+  std::vector<conformance::Duplicate> duplicates;
   std::string error;
-  ASSERT_TRUE(conformance::collectDocuments({directory.string()}, files, notes, error))
+  ASSERT_TRUE(conformance::collectDocuments({directory.string()}, files, duplicates,
+                                            error))
       << error;
   const DocumentList documents(files);
   std::string bytes;

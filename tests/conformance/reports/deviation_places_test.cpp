@@ -92,4 +92,13 @@ TEST(DeviationPlacesTest, ARunnerVerdictNoRulePlacesIsStillShown) {
   EXPECT_EQ("strict", marked(withoutJudged));
 }
 
+// Outcomes a document not read holds (the defaults it starts with) never
+// ran: rejected, though y_ asks for accepted, is no deviation.
+TEST(DeviationPlacesTest, ADocumentNotReadHasNone) {
+  const DocumentResult unread = fixture::runWithNotRead().documents_.back();
+  EXPECT_EQ("", marked(unread));
+  EXPECT_EQ(unread.outcomes_.size(),
+            conformance::placeDeviations(unread).underProfile_.size());
+}
+
 } // namespace

@@ -3,6 +3,8 @@
 // markup from a document's name or text.
 #include "support/escape.h"
 #include "reports/html_report.h"
+#include "reports/json_report.h"
+#include "reports/text_report.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +72,57 @@ TEST(HtmlReportTest, ASmallRunIsOpenInFull) {
             occurrences(html, "<details class=\"group\" open>"));
 }
 
-// The page of smallRun as Chromium builds it, read with XPath.
+// The part of text from the first `from` to the `to` after it.
+std::string between(const std::string& text, const std::string& from,
+                    const std::string& to) {
+  const std::size_t start = text.find(from);
+  if (start == std::string::npos) return "";
+  return text.substr(start, text.find(to, start) - start);
+}
+
+TEST(HtmlReportTest, ADocumentNotReadShowsItsReasonAndNoOutcome) {
+  const std::string html =
+      conformance::formatHtmlReport(fixture::runWithNotRead());
+  EXPECT_EQ(1u, occurrences(html, "<tr class=\"doc not_read\">"));
+  // One cell across the profiles and the three checks says why.
+  EXPECT_EQ("<tr class=\"doc not_read\"><th scope=\"row\">y_fifo.json</th>"
+            "<td class=\"expected\">accept</td><td class=\"not_read\" "
+            "colspan=\"7\">not read: a FIFO &lt;b&gt;&amp;amp;&lt;/b&gt;</td>"
+            "<td class=\"text\"></td>",
+            between(html, "<tr class=\"doc not_read\">", "</tr>"));
+  EXPECT_EQ(1u, occurrences(between(html, "<section id=\"not-read\">",
+                                    "</section>"),
+                            "<tr class=\"doc"));
+  // Its outcomes are counted under no profile.
+  EXPECT_EQ(between(conformance::formatHtmlReport(fixture::smallRun()),
+                    "<table class=\"counts\">", "</table>"),
+            between(html, "<table class=\"counts\">", "</table>"));
+}
+
+// The page, the text report and the JSON count the same documents as
+// conforming and as not read.
+TEST(HtmlReportTest, CountsAgreeWithTheTextReportAndTheJson) {
+  const conformance::RunResults run = fixture::runWithNotRead();
+  conformance::SummaryCounts counts;
+  for (const conformance::DocumentResult& document : run.documents_)
+    counts.add(document);
+  EXPECT_EQ("3/11 documents conform (6 deviation(s), 1 text change(s), "
+            "1 not read)\n",
+            conformance::formatSummary(counts));
+  EXPECT_NE(std::string::npos,
+            conformance::formatJsonReport(run).find(
+                "\"summary\": {\"documents\": 11, \"deviations\": 6, "
+                "\"text_changed\": 1, \"not_read\": 1}"));
+  const std::string html = conformance::formatHtmlReport(run);
+  EXPECT_EQ("<p class=\"summary\">3 of 11 documents conform, <span "
+            "class=\"bad\">7 deviate</span>, <span class=\"bad\">1 not "
+            "read</span>",
+            between(html, "<p class=\"summary\">", "</p>"));
+  EXPECT_NE(std::string::npos, html.find("<h2>Not read (1)</h2>"));
+  EXPECT_NE(std::string::npos, html.find("<h2>Conforming documents (3)</h2>"));
+}
+
+// The page of runWithNotRead as Chromium builds it, read with XPath.
 class HtmlBrowserTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -81,7 +133,7 @@ protected:
     const std::string directory = test_files::freshDirectory("html_");
     const std::string page = directory + "report.html";
     test_files::write(page,
-                      conformance::formatHtmlReport(fixture::smallRun()));
+                      conformance::formatHtmlReport(fixture::runWithNotRead()));
     dom_ = directory + "dom.html";
     ASSERT_EQ(0, external_program::dumpDom(CHROMIUM_EXECUTABLE, page, dom_,
                                            directory + "chromium.log"))
@@ -128,6 +180,8 @@ TEST_F(HtmlBrowserTest, OneRowPerDocumentDeviationsFirstWithTheirCellsMarked) {
       {"y_string_utf8.json",
        "accept|cell accepted|cell accepted|cell accepted|cell accepted|"
        "check same|check differ deviates|check not_run"},
+      // Not read: why, in place of the outcomes and checks.
+      {fixture::kNotReadFile, "accept|not_read|text|||||"},
       {"n_number_leading_zero.json",
        "reject|cell rejected|cell rejected|cell rejected|cell accepted|"
        "check not_run|check not_run|check not_run"},
@@ -152,6 +206,8 @@ TEST_F(HtmlBrowserTest, OneRowPerDocumentDeviationsFirstWithTheirCellsMarked) {
                "]/@class)";
     EXPECT_EQ(rows[i].cells, query(cells + ")")) << rows[i].file;
   }
+  EXPECT_EQ(std::string("not read: ") + fixture::kNotReadReason,
+            query("string(" + doc + "[contains(@class, 'not_read')]/td[2])"));
 }
 
 TEST_F(HtmlBrowserTest, NameAndTextOfAHostileDocumentStayText) {

@@ -46,6 +46,29 @@ TEST(JUnitReportTest, ADocumentNotRunUnderAProfileIsSkippedThere) {
       << xml;
 }
 
+// The runner's error, not a failure of the library, under every profile:
+// whatever outcomes the document holds, none of them ran.
+TEST(JUnitReportTest, ADocumentNotReadIsAnErrorWithItsReason) {
+  const std::string xml = conformance::formatJUnitReport(
+      fixture::runWithNotRead(), carelessRecord);
+  for (const char* profile : {"rfc8259", "strict", "default", "legacy"}) {
+    EXPECT_NE(std::string::npos,
+              xml.find(std::string("    <testcase name=\"y_fifo.json\" "
+                                   "classname=\"conformance.") +
+                       profile +
+                       "\">\n      <error type=\"not_read\" message=\"not "
+                       "read: a FIFO &lt;b&gt;&amp;amp;&lt;/b&gt;\">not read: a "
+                       "FIFO &lt;b&gt;&amp;amp;&lt;/b&gt;</error>\n    "
+                       "</testcase>\n"))
+        << profile << "\n" << xml;
+  }
+  EXPECT_NE(std::string::npos,
+            xml.find("<testsuites name=\"jsoncpp 1.9.5 conformance\" "
+                     "tests=\"44\" failures=\"7\" errors=\"4\" "
+                     "skipped=\"0\">"))
+      << xml;
+}
+
 class JUnitSchemaTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -54,7 +77,7 @@ protected:
     directory_ = test_files::freshDirectory("junit_");
     report_ = directory_ + "report.xml";
     test_files::write(report_, conformance::formatJUnitReport(
-                                   fixture::smallRun(), carelessRecord));
+                                   fixture::runWithNotRead(), carelessRecord));
   }
 
   // The XPath expression's value, as xmllint prints it.
@@ -83,7 +106,8 @@ TEST_F(JUnitSchemaTest, ValidAgainstTheSchemaCIServersRead) {
 
 TEST_F(JUnitSchemaTest, CountsAgreeWithTheTestcases) {
   // Failures by profile: rfc8259 has the acceptance, throw, time-out and
-  // writer and value deviations; strict none; default the crash.
+  // writer and value deviations; strict none; default the crash. The
+  // document not read is an error under each.
   const struct {
     const char* profile;
     const char* failures;
@@ -92,21 +116,25 @@ TEST_F(JUnitSchemaTest, CountsAgreeWithTheTestcases) {
   for (const auto& row : rows) {
     const std::string suite =
         std::string("//testsuite[@name='") + row.profile + "']";
-    EXPECT_EQ("10", query("string(" + suite + "/@tests)")) << row.profile;
-    EXPECT_EQ("10", query("count(" + suite + "/testcase)")) << row.profile;
+    EXPECT_EQ("11", query("string(" + suite + "/@tests)")) << row.profile;
+    EXPECT_EQ("11", query("count(" + suite + "/testcase)")) << row.profile;
+    EXPECT_EQ("1", query("string(" + suite + "/@errors)")) << row.profile;
+    EXPECT_EQ("1", query("count(" + suite + "/testcase/error)")) << row.profile;
     EXPECT_EQ(row.failures, query("string(" + suite + "/@failures)"))
         << row.profile;
     EXPECT_EQ(row.failures, query("count(" + suite + "/testcase/failure)"))
         << row.profile;
   }
-  EXPECT_EQ("40", query("string(/testsuites/@tests)"));
+  EXPECT_EQ("44", query("string(/testsuites/@tests)"));
   EXPECT_EQ("7", query("string(/testsuites/@failures)"));
+  EXPECT_EQ("4", query("string(/testsuites/@errors)"));
 }
 
 TEST_F(JUnitSchemaTest, HostileBytesStayText) {
   // Nothing but the report's own elements: no <b> from a name or a record.
   EXPECT_EQ("0", query("count(//*[not(self::testsuites or self::testsuite or "
-                       "self::testcase or self::failure or self::system-out)])"));
+                       "self::testcase or self::failure or self::error or "
+                       "self::system-out)])"));
   const std::string hostile = "//testsuite[@name='rfc8259']/testcase[2]";
   const std::string name = conformance::escapeBytes(fixture::kHostileFile);
   EXPECT_EQ(name, query("string(" + hostile + "/@name)"));
@@ -117,6 +145,10 @@ TEST_F(JUnitSchemaTest, HostileBytesStayText) {
              "  starts with [\"\\x00\", \"\\xC3(\", \"<b>&amp;</b>\", \"]]>\"]";
   EXPECT_EQ(record, query("string(" + hostile + "/failure/@message)"));
   EXPECT_EQ(record, query("string(" + hostile + "/failure)"));
+  const std::string unread = "//testsuite[@name='rfc8259']/testcase[11]/error";
+  const std::string why = std::string("not read: ") + fixture::kNotReadReason;
+  EXPECT_EQ(why, query("string(" + unread + "/@message)"));
+  EXPECT_EQ(why, query("string(" + unread + ")"));
 }
 
 } // namespace

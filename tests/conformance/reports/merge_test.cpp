@@ -47,6 +47,7 @@ RunResults twoPathRun() {
               run.documents_.end());
   for (std::size_t index = 0; index < run.documents_.size(); ++index)
     run.documents_[index].index_ = index;
+  run.duplicates_ = {{"b/y_a.json", "a/y_a.json"}};
   return run;
 }
 

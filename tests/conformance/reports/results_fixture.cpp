@@ -12,6 +12,8 @@ using namespace conformance;
 namespace fixture {
 
 const char kHostileFile[] = "n_hostile_<b>&amp;\"'\xFF]]>.json";
+const char kNotReadFile[] = "y_fifo.json";
+const char kNotReadReason[] = "a FIFO <b>&amp;</b>";
 
 namespace {
 // A zero byte, invalid UTF-8 (0xC3 0x28), markup and the end of a CDATA
@@ -55,7 +57,12 @@ std::string dump(const RunResults& results) {
         << escapeBytes(document.text_.written_) << '\n';
     for (const std::string& reason : document.reasons_)
       out << "  reason " << escapeBytes(reason) << '\n';
+    if (!document.notRead_.empty())
+      out << "  not read " << escapeBytes(document.notRead_) << '\n';
   }
+  for (const Duplicate& duplicate : results.duplicates_)
+    out << "duplicate " << escapeBytes(duplicate.path_) << " same as "
+        << escapeBytes(duplicate.sameAs_) << '\n';
   return out.str();
 }
 
@@ -175,6 +182,20 @@ RunResults smallRun() {
 
   for (std::size_t index = 0; index < documents.size(); ++index)
     documents[index].index_ = index;
+  return run;
+}
+
+RunResults runWithNotRead() {
+  RunResults run = smallRun();
+  DocumentResult unread = document(kNotReadFile, Expectation::Accept, "", {});
+  for (const std::string& profile : run.profiles_) {
+    ProfileOutcome outcome;
+    outcome.profile_ = profile;
+    unread.outcomes_.push_back(outcome);
+  }
+  unread.notRead_ = kNotReadReason;
+  unread.index_ = run.documents_.size();
+  run.documents_.push_back(unread);
   return run;
 }
 

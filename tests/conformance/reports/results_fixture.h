@@ -30,6 +30,13 @@ conformance::RunResults smallRun();
 // The name of smallRun's hostile document.
 extern const char kHostileFile[];
 
+// smallRun and one more document the runner could not read, kNotReadFile,
+// its outcomes left as startResult leaves them (rejected under every
+// profile, which a y_ document must not be): what no report may show.
+conformance::RunResults runWithNotRead();
+extern const char kNotReadFile[];    // "y_fifo.json"
+extern const char kNotReadReason[];  // with markup characters
+
 // A run of `documents` documents with names and outcomes like those of a
 // real corpus, always the same for the same count.
 conformance::RunResults realisticRun(std::size_t documents);

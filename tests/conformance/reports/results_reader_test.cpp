@@ -1,6 +1,7 @@
 // Reading a --json output back: every field of the format, the defaults of
 // optional ones, and a clear refusal of anything else.
 #include "reports/results_reader.h"
+#include "reports/json_report.h"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +187,10 @@ TEST(ResultsReaderTest, RefusesWhatIsNotARunnerOutput) {
        notOutput + "documents[0].values.path: not a string"},
       {output(document(R"("text": [])")),
        notOutput + "documents[0].text: not an object"},
+      {output("", R"("duplicates": {}, )"),
+       notOutput + "duplicates: not an array"},
+      {output("", R"("duplicates": [{"path": "b/y_a.json"}], )"),
+       notOutput + "duplicates[0].same_as: missing"},
       // A shard's documents must say where they stand in the unsplit run.
       {output(document(""), R"("shard": {"index": 0, "count": 2, "documents": 2}, )"),
        notOutput + "documents[0].index: missing"},
@@ -198,6 +203,26 @@ TEST(ResultsReaderTest, RefusesWhatIsNotARunnerOutput) {
     EXPECT_EQ(row.error, error) << row.text;
     EXPECT_EQ("", results.library_) << "a refused file leaves no results";
   }
+}
+
+// What --merge and --baseline read back is what the run wrote: a document
+// not read with why, and the files found twice.
+TEST(ResultsReaderTest, KeepsDocumentsNotReadAndFilesFoundTwice) {
+  RunResults run = fixture::runWithNotRead();
+  run.duplicates_ = {{"b/y_a.json", "a/y_a.json"},
+                     {"b/y_\xFF.json", "a/y_\xFF.json"}};
+  RunResults read;
+  std::string error;
+  ASSERT_TRUE(parseResults(conformance::formatJsonReport(run), read, error))
+      << error;
+  // The outcomes a document not read holds never ran, and are not written.
+  run.documents_.back().outcomes_.clear();
+  EXPECT_EQ(fixture::dump(run), fixture::dump(read));
+  EXPECT_NE(std::string::npos, fixture::dump(read).find(
+                                   "  not read a FIFO <b>&amp;</b>\n"));
+  // A run without them writes nothing of them.
+  EXPECT_EQ(std::string::npos,
+            conformance::formatJsonReport(fixture::smallRun()).find("duplicates"));
 }
 
 TEST(ResultsReaderTest, ReadsAFileAndNamesItInErrors) {
