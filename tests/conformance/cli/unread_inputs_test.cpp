@@ -33,6 +33,14 @@ namespace fs = std::filesystem;
 using runner_process::contains;
 using runner_process::RunnerRun;
 
+std::size_t occurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos;
+       at = text.find(part, at + part.size()))
+    ++count;
+  return count;
+}
+
 // A socket file at path, as a server leaves one.
 bool makeSocket(const std::string& path) {
   const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
@@ -98,8 +106,11 @@ TEST_F(UnreadInputsTest, EntriesThatCannotBeReadAreListedAndTheRunIsOpen) {
   }
 
   const std::string json = root_ + "results.json";
+  const std::string html = root_ + "results.html";
+  const std::string junit = root_ + "results.xml";
   const RunnerRun run = runner({"--profile", "rfc8259", "--max-document-size", "1",
-                                "--json", json, corpus_});
+                                "--json", json, "--html", html, "--junit", junit,
+                                corpus_});
   EXPECT_EQ(2, run.status) << run.out << run.err;
   for (const Entry& entry : entries) {
     EXPECT_TRUE(contains(run.out, std::string("* ") + entry.name + " not read:\n"
@@ -119,6 +130,22 @@ TEST_F(UnreadInputsTest, EntriesThatCannotBeReadAreListedAndTheRunIsOpen) {
       << run.out;
   EXPECT_TRUE(contains(test_files::read(json), "\"not_read\": " +
                                                    std::to_string(entries.size()) + "}"));
+  EXPECT_TRUE(contains(test_files::read(json),
+                       "\"duplicates\": [\n    {\"path\": \"" + corpus_ +
+                           "y_same.json\", \"same_as\": \"" + corpus_ +
+                           "y_a.json\"}\n  ],\n"))
+      << test_files::read(json);
+  // No outcome shown for what was not read: y_a.json's is the page's one.
+  const std::string page = test_files::read(html);
+  EXPECT_EQ(entries.size(), occurrences(page, "<tr class=\"doc not_read\">"));
+  EXPECT_EQ(1u, occurrences(page, "<td class=\"cell "));
+  EXPECT_TRUE(contains(page, "1 of " + std::to_string(entries.size() + 1) +
+                                 " documents conform, <span class=\"bad\">" +
+                                 std::to_string(entries.size()) + " not read</span>"));
+  // The runner's errors, not failures of the library.
+  const std::string xml = test_files::read(junit);
+  EXPECT_EQ(entries.size(), occurrences(xml, "<error type=\"not_read\""));
+  EXPECT_EQ(0u, occurrences(xml, "<failure"));
 }
 
 // A document over the workers' memory cap while it is read is the
