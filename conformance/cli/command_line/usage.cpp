@@ -43,7 +43,8 @@ directory or dangling link among a directory's *.json entries, a file over
 the read limit, one that changes size while read or goes over
 --memory-limit while read) is reported as not read, with why, and is no
 deviation; the other documents still run. A file found twice (through two
-PATHs or links) is checked once, and a note says so.
+PATHs or links) is checked once, and a note (and --json's "duplicates")
+says so.
 
 Exit status: 0 when no document deviates, 1 when one does (a text change
 included), 2 when a document was not read (the reports are written), and 2
