@@ -6,7 +6,7 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
+#include <cstdlib>  // mkdtemp
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -28,9 +28,7 @@ std::function<void(const std::string&)> growBy(std::size_t count) {
 class BoundedReadTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") +
-                          "/bounded_read_test.XXXXXX";
+    std::string pattern = ::testing::TempDir() + "bounded_read_test.XXXXXX";
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     directory_ = pattern;
     path_ = (directory_ / "y_file.json").string();
