@@ -4,16 +4,13 @@
 // numbers of a full device.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
+#include "support/run_program.h"
+
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,32 +24,17 @@ struct OutputCase {
   int status;
 };
 
-// Runs PROGRAM with standard output on OUT; returns its exit status and
+// Runs the program with standard output on OUT; returns its exit status and
 // sets err to what it wrote on standard error.
-int runWithOutput(const OutputCase& test, const fs::path& out, const fs::path& errFile,
-                  std::string& err) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int outFd = open(out.c_str(), O_WRONLY);
-    const int errFd = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    dup2(outFd, 1);
-    dup2(errFd, 2);
-    for (const char* name : {"GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "TEST_SHARD_INDEX",
-                             "TEST_TOTAL_SHARDS", "TEST_SHARD_STATUS_FILE"})
-      unsetenv(name);
-    std::vector<char*> argv{const_cast<char*>(test.program)};
-    for (const std::string& arg : test.args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execv(test.program, argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  std::ifstream in(errFile);
-  std::ostringstream text;
-  text << in.rdbuf();
-  err = text.str();
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+int runWithOutput(const OutputCase& test, const fs::path& out, std::string& err) {
+  run_program::Options options;
+  options.argv_ = {test.program};
+  options.argv_.insert(options.argv_.end(), test.args.begin(), test.args.end());
+  options.stdout_ = run_program::Output::File;
+  options.stdoutPath_ = out.string();
+  const run_program::Result result = run_program::run(options);
+  err = result.err_;
+  return result.status_;
 }
 
 TEST(StandardOutputTest, AReportThatCannotBeWrittenIsAnError) {
@@ -76,7 +58,7 @@ TEST(StandardOutputTest, AReportThatCannotBeWrittenIsAnError) {
   for (const OutputCase& test : cases) {
     SCOPED_TRACE(std::string(test.program) + (test.args.empty() ? "" : " " + test.args[0]));
     std::string err;
-    EXPECT_EQ(runWithOutput(test, full, directory / "err", err), test.status);
+    EXPECT_EQ(runWithOutput(test, full, err), test.status);
     EXPECT_NE(err.find("cannot write"), std::string::npos) << err;
   }
   fs::remove_all(directory);

@@ -112,9 +112,9 @@ TEST_F(CompareBuildsTest, ListsExactlyWhatTheShimChanges) {
   };
   for (const auto& row : rows) {
     const ScriptRun run = script(row.args, row.environment);
-    EXPECT_EQ(row.status, run.status) << row.name << ": " << run.err;
-    EXPECT_EQ(row.out, run.out) << row.name;
-    EXPECT_EQ("", run.err) << row.name;
+    EXPECT_EQ(row.status, run.status_) << row.name << ": " << run.err_;
+    EXPECT_EQ(row.out, run.out_) << row.name;
+    EXPECT_EQ("", run.err_) << row.name;
   }
   EXPECT_FALSE(shellRanTheName());
 #endif
@@ -137,9 +137,9 @@ TEST_F(CompareBuildsTest, ErrorsEndWithStatusTwo) {
   };
   for (const auto& row : rows) {
     const ScriptRun run = script(row.args, {runners[0], runners[1]});
-    EXPECT_EQ(2, run.status) << row.name;
-    EXPECT_NE(std::string::npos, run.err.find(row.message))
-        << row.name << ": " << run.err;
+    EXPECT_EQ(2, run.status_) << row.name;
+    EXPECT_NE(std::string::npos, run.err_.find(row.message))
+        << row.name << ": " << run.err_;
   }
   EXPECT_FALSE(shellRanTheName());
 }
@@ -150,10 +150,10 @@ TEST_F(CompareBuildsTest, BuildsTheRunnerItRuns) {
   const std::string buildRoot = BUILD_ROOT;
   const ScriptRun run = script({"--no-throughput", "system", "system", corpus_},
                                {"BUILD_ROOT=" + buildRoot});
-  EXPECT_EQ(0, run.status) << run.err;
-  EXPECT_EQ(heading("", "") + "No change from the baseline\n", run.out);
-  EXPECT_NE(std::string::npos, run.err.find("  jsoncpp " + kVersion + " from "))
-      << run.err;
+  EXPECT_EQ(0, run.status_) << run.err_;
+  EXPECT_EQ(heading("", "") + "No change from the baseline\n", run.out_);
+  EXPECT_NE(std::string::npos, run.err_.find("  jsoncpp " + kVersion + " from "))
+      << run.err_;
   EXPECT_TRUE(fs::exists(buildRoot + "/a/conformance/conformance_runner"));
   EXPECT_FALSE(fs::exists(buildRoot + "/b"));
   EXPECT_FALSE(shellRanTheName());

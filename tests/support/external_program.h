@@ -6,22 +6,15 @@
 
 namespace external_program {
 
-// The text in single quotes, for sh.
-std::string quote(const std::string& text);
-
-// Runs a sh command line; its standard output goes to output. Returns the
-// exit status, or -1 when the command did not run or did not exit.
-int run(const std::string& command, std::string& output);
-
 // Loads file://page in headless Chromium (a fresh profile, no network
 // services) and writes the DOM it built to dom, its messages to log.
-// Returns Chromium's exit status.
+// Returns Chromium's exit status, -1 when it did not exit in time.
 int dumpDom(const std::string& chromium, const std::string& page,
             const std::string& dom, const std::string& log);
 
 // The value of an XPath expression on a file as xmllint prints it, without
-// its last line feed; the file is read as HTML when html is set. status is
-// xmllint's exit status.
+// its last line feed; the file is read as HTML when html is set (and
+// xmllint's complaints about it dropped). status is xmllint's exit status.
 std::string xpath(const std::string& xmllint, const std::string& file,
                   const std::string& expression, bool html, int& status);
 

@@ -73,9 +73,13 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
 
 // The parent's and the child's end of where an output goes; -1 for both
 // when inherited.
-bool openOutput(Output output, int ends[2]) {
+bool openOutput(Output output, const std::string& path, int ends[2]) {
   ends[0] = ends[1] = -1;
   if (output == Output::Inherit) return true;
+  if (output == Output::File) {
+    ends[1] = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    return ends[1] >= 0;
+  }
   if (output == Output::Capture) return pipe2(ends, O_CLOEXEC) == 0;
   if (openpty(&ends[0], &ends[1], nullptr, nullptr, nullptr) != 0) return false;
   fcntl(ends[0], F_SETFD, FD_CLOEXEC);
@@ -103,7 +107,8 @@ Program::Program(const Options& options) {
   int out[2];
   int err[2];
   int in[2] = {-1, -1};
-  if (argv.empty() || !openOutput(options.stdout_, out) || !openOutput(options.stderr_, err) ||
+  if (argv.empty() || !openOutput(options.stdout_, options.stdoutPath_, out) ||
+      !openOutput(options.stderr_, std::string(), err) ||
       (options.stdin_ && pipe2(in, O_CLOEXEC) != 0)) {
     done_ = true;
     return;
@@ -117,6 +122,11 @@ Program::Program(const Options& options) {
     if (in[0] >= 0) dup2(in[0], 0);
     if (out[1] >= 0) dup2(out[1], 1);
     if (err[1] >= 0) dup2(err[1], 2);
+    for (const Limit& limit : options.limits_) {
+      const rlimit value{limit.value_, limit.value_};
+      if (setrlimit(limit.resource_, &value) != 0) _exit(127);
+    }
+    for (const int signal : options.ignoredSignals_) ::signal(signal, SIG_IGN);
     execvpe(argvPointers[0], argvPointers.data(), environmentPointers.data());
     _exit(127);
   }
@@ -166,11 +176,11 @@ bool Program::readOnce(int timeoutMs) {
   const int ready = poll(entries, 3, timeoutMs);
   if (ready == 0) {
     kill(SIGKILL);
-    result_.killedAtTimeLimit = true;
+    result_.killedAtTimeLimit_ = true;
     deadline_ = 0;
     return false;
   }
-  std::string* sinks[2] = {&result_.out, &result_.err};
+  std::string* sinks[2] = {&result_.out_, &result_.err_};
   for (int i = 0; i < 2; ++i) {
     if (fds_[i] < 0 || entries[i].revents == 0) continue;
     char buffer[65536];
@@ -185,7 +195,7 @@ bool Program::readOnce(int timeoutMs) {
 }
 
 bool Program::readOutputUntil(const std::string& text) {
-  while (result_.out.find(text) == std::string::npos) {
+  while (result_.out_.find(text) == std::string::npos) {
     if (fds_[0] < 0) return false;
     const double left = secondsLeft();
     readOnce(left < 0 ? -1 : static_cast<int>(left * 1000) + 1);
@@ -210,15 +220,15 @@ Result Program::wait() {
     if (ended < 0) continue;
     if (secondsLeft() == 0) {
       kill(SIGKILL);
-      result_.killedAtTimeLimit = true;
+      result_.killedAtTimeLimit_ = true;
       deadline_ = 0;
     } else {
       poll(nullptr, 0, 10);
     }
   }
   done_ = true;
-  if (WIFEXITED(status)) result_.status = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) result_.signal = WTERMSIG(status);
+  if (WIFEXITED(status)) result_.status_ = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result_.signal_ = WTERMSIG(status);
   return result_;
 }
 

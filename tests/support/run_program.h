@@ -1,9 +1,11 @@
 // Runs a program from a test: an argument vector (no shell), changes to the
-// environment, standard streams captured, given or on a pseudo-terminal,
-// and the way it ended.
+// environment, standard streams captured, inherited, on a pseudo-terminal
+// or (standard output) in a file, limits and ignored signals set in the
+// child, and the way it ended.
 #ifndef CONFORMANCE_TESTS_RUN_PROGRAM_H_INCLUDED
 #define CONFORMANCE_TESTS_RUN_PROGRAM_H_INCLUDED
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <optional>
@@ -21,6 +23,13 @@ enum class Output {
   Capture,   // a pipe, read into the result
   Terminal,  // a pseudo-terminal of its own, read into the result
   Inherit,   // the test's own stream
+  File,      // standard output only: the file or node at stdoutPath_
+};
+
+// A resource limit (setrlimit) of the child, soft and hard.
+struct Limit {
+  int resource_;
+  rlim_t value_;
 };
 
 struct Options {
@@ -32,17 +41,22 @@ struct Options {
   std::optional<std::string> stdin_;  // written to a pipe; unset: inherited
   Output stdout_ = Output::Capture;
   Output stderr_ = Output::Capture;
+  // Opened for writing (created, or truncated when a regular file) before
+  // the program starts; a node is written as it is.
+  std::string stdoutPath_;
+  std::vector<Limit> limits_;        // set in the child before exec
+  std::vector<int> ignoredSignals_;  // SIG_IGN in the child, which exec keeps
   // When above 0, a program still running after this long is killed; a
   // sanity bound for a program that must not hang, not a measurement.
   double timeLimitSeconds_ = 0;
 };
 
 struct Result {
-  int status = -1;  // exit status; -1 when it did not exit
-  int signal = 0;   // the signal that ended it, or 0
-  bool killedAtTimeLimit = false;
-  std::string out;  // what it wrote, when captured or on a terminal
-  std::string err;
+  int status_ = -1;  // exit status; -1 when it did not exit
+  int signal_ = 0;   // the signal that ended it, or 0
+  bool killedAtTimeLimit_ = false;
+  std::string out_;  // what it wrote, when captured or on a terminal
+  std::string err_;
 };
 
 // A started program; waited for (and killed first, when still running) at

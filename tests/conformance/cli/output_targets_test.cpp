@@ -6,17 +6,17 @@
 // disk. Devices are nodes the test makes in its own directory.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <algorithm>
-#include <iostream>
+#include "support/run_program.h"
+
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iostream>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -41,64 +41,29 @@ void writeFile(const fs::path& path, const std::string& bytes) {
   out << bytes;
 }
 
-struct RunnerRun {
-  int status = -1;  // exit status, or 128 + signal
-  std::string out;
-  std::string err;
-};
+using RunnerRun = run_program::Result;
 
-struct Launch {
-  Launch(std::vector<std::string> arguments) : args(std::move(arguments)) {}
-  std::vector<std::string> args;
-  std::string stdoutPath;       // empty: a file of the test's own
-  rlim_t fileSizeLimit = RLIM_INFINITY;
-};
-
-// Starts the runner in DIRECTORY with its output in files there.
-pid_t start(const fs::path& directory, const Launch& launch) {
-  const std::string out = launch.stdoutPath.empty()
-                              ? (directory / "runner.out").string()
-                              : launch.stdoutPath;
-  const std::string err = (directory / "runner.err").string();
-  const pid_t pid = fork();
-  if (pid != 0) return pid;
-  if (chdir(directory.c_str()) != 0) _exit(126);
-  const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  dup2(outFd, 1);
-  dup2(errFd, 2);
-  for (const char* name : {"GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "TEST_SHARD_INDEX",
-                           "TEST_TOTAL_SHARDS", "TEST_SHARD_STATUS_FILE"})
-    unsetenv(name);
-  if (launch.fileSizeLimit != RLIM_INFINITY) {
-    // A full disk: writes past the limit fail with EFBIG instead of SIGXFSZ.
-    signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{launch.fileSizeLimit, launch.fileSizeLimit};
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  std::vector<char*> argv{const_cast<char*>(CONFORMANCE_RUNNER)};
-  for (const std::string& arg : launch.args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  execv(CONFORMANCE_RUNNER, argv.data());
-  _exit(127);
+// The runner with these arguments, in DIRECTORY.
+run_program::Options runner(const fs::path& directory, const std::vector<std::string>& args) {
+  run_program::Options options;
+  options.argv_ = {CONFORMANCE_RUNNER};
+  options.argv_.insert(options.argv_.end(), args.begin(), args.end());
+  options.workingDirectory_ = directory.string();
+  return options;
 }
 
-int waitFor(pid_t pid) {
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+RunnerRun runIn(const fs::path& directory, const std::vector<std::string>& args) {
+  return run_program::run(runner(directory, args));
 }
 
-RunnerRun finish(const fs::path& directory, pid_t pid) {
-  RunnerRun run;
-  run.status = waitFor(pid);
-  run.out = readFile(directory / "runner.out");
-  run.err = readFile(directory / "runner.err");
-  return run;
-}
-
-RunnerRun runIn(const fs::path& directory, const Launch& launch) {
-  return finish(directory, start(directory, launch));
+// A full disk with room for SIZE bytes a file: writes past the limit fail
+// with EFBIG instead of raising SIGXFSZ.
+RunnerRun runWithRoomFor(const fs::path& directory, const std::vector<std::string>& args,
+                         rlim_t size) {
+  run_program::Options options = runner(directory, args);
+  options.limits_ = {{RLIMIT_FSIZE, size}};
+  options.ignoredSignals_ = {SIGXFSZ};
+  return run_program::run(options);
 }
 
 // What a directory entry is, to see that nothing but the target changed:
@@ -118,8 +83,7 @@ std::string describe(const fs::path& path) {
 std::map<std::string, std::string> snapshot(const fs::path& directory) {
   std::map<std::string, std::string> entries;
   for (const auto& entry : fs::recursive_directory_iterator(directory)) {
-    const std::string name = entry.path().lexically_relative(directory).string();
-    if (name != "runner.out" && name != "runner.err") entries[name] = describe(entry.path());
+    entries[entry.path().lexically_relative(directory).string()] = describe(entry.path());
   }
   return entries;
 }
@@ -199,9 +163,9 @@ const std::vector<TargetCase>& targetCases() {
 TEST_F(OutputTargetsTest, EachTargetIsWrittenAsItsKindWantsAndNothingElseChanges) {
   // Two shards of an earlier run, for the merge and the baseline.
   for (const char* shard : {"0", "1"}) {
-    const RunnerRun made = runIn(directory_, Launch({"--shard", std::string(shard) + "/2", "--json",
-                                         std::string("s") + shard + ".json", "corpus"}));
-    ASSERT_EQ(made.status, 0) << made.err;
+    const RunnerRun made = runIn(directory_, {"--shard", std::string(shard) + "/2", "--json",
+                                              std::string("s") + shard + ".json", "corpus"});
+    ASSERT_EQ(made.status_, 0) << made.err_;
   }
   writeFile(directory_ / "file.json", "old");
   writeFile(directory_ / "target.json", "old");
@@ -223,17 +187,17 @@ TEST_F(OutputTargetsTest, EachTargetIsWrittenAsItsKindWantsAndNothingElseChanges
     std::thread reader;
     if (std::string(test.name) == "FIFO with a reader")
       reader = std::thread([&] { fromFifo = readFile(directory_ / "fifo"); });
-    const RunnerRun run = runIn(directory_, Launch(test.args));
+    const RunnerRun run = runIn(directory_, test.args);
     if (reader.joinable()) reader.join();
-    EXPECT_EQ(run.status, test.status) << run.err;
+    EXPECT_EQ(run.status_, test.status) << run.err_;
     if (test.onStdout) {
-      EXPECT_NE(run.out.find(test.onStdout), std::string::npos) << run.out;
+      EXPECT_NE(run.out_.find(test.onStdout), std::string::npos) << run.out_;
     }
     if (test.status == 2 && !test.onStdout) {  // refused before anything ran
-      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.out_, "");
     }
     if (test.onStderr) {
-      EXPECT_NE(run.err.find(test.onStderr), std::string::npos) << run.err;
+      EXPECT_NE(run.err_.find(test.onStderr), std::string::npos) << run.err_;
     }
     if (std::string(test.name) == "FIFO with a reader") {
       EXPECT_NE(fromFifo.find("\"documents\""), std::string::npos) << fromFifo;
@@ -261,9 +225,10 @@ TEST_F(OutputTargetsTest, EachTargetIsWrittenAsItsKindWantsAndNothingElseChanges
 // --- Full disks, signals, standard output.
 
 TEST_F(OutputTargetsTest, FullDiskReplacesNoReportAndLeavesNoTemporary) {
-  const RunnerRun sized = runIn(directory_, Launch({"--json", "r.json", "--junit", "r.xml", "--html",
-                                        "r.html", "corpus"}));
-  ASSERT_EQ(sized.status, 0) << sized.err;
+  const std::vector<std::string> args = {"--json", "r.json", "--junit", "r.xml",
+                                         "--html", "r.html", "corpus"};
+  const RunnerRun sized = runIn(directory_, args);
+  ASSERT_EQ(sized.status_, 0) << sized.err_;
   std::vector<std::uintmax_t> sizes;
   for (const char* name : {"r.json", "r.xml", "r.html"})
     sizes.push_back(fs::file_size(directory_ / name));
@@ -272,11 +237,9 @@ TEST_F(OutputTargetsTest, FullDiskReplacesNoReportAndLeavesNoTemporary) {
   for (const char* name : {"r.json", "r.xml", "r.html"}) writeFile(directory_ / name, "old");
   // Room for the smallest report only.
   const auto before = snapshot(directory_);
-  Launch launch({"--json", "r.json", "--junit", "r.xml", "--html", "r.html", "corpus"});
-  launch.fileSizeLimit = sizes.front();
-  const RunnerRun run = runIn(directory_, launch);
-  EXPECT_EQ(run.status, 2);
-  EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
+  const RunnerRun run = runWithRoomFor(directory_, args, sizes.front());
+  EXPECT_EQ(run.status_, 2);
+  EXPECT_NE(run.err_.find("cannot write"), std::string::npos) << run.err_;
   EXPECT_EQ(snapshot(directory_), before);
 }
 
@@ -288,15 +251,15 @@ TEST_F(OutputTargetsTest, SignalDuringTheFinalWriteRemovesTheTemporaries) {
     const auto before = snapshot(directory_);
     // Nobody reads the FIFO: the runner waits in the final write, with the
     // JUnit file's temporary written beside it.
-    const pid_t pid = start(directory_, Launch({"--junit", "r.xml", "--json", "fifo", "corpus"}));
+    run_program::Program program(runner(directory_, {"--junit", "r.xml", "--json", "fifo", "corpus"}));
     bool holding = false;
     while (!holding) {
       for (const auto& entry : fs::directory_iterator(directory_))
         holding = holding || entry.path().filename().string().rfind(".cr.", 0) == 0;
       if (!holding) usleep(10000);
     }
-    kill(pid, signal);
-    EXPECT_EQ(finish(directory_, pid).status, 128 + signal);
+    program.kill(signal);
+    EXPECT_EQ(program.wait().signal_, signal);
     EXPECT_EQ(snapshot(directory_), before);
   }
 }
@@ -305,18 +268,19 @@ TEST_F(OutputTargetsTest, ReportThatCannotReachStandardOutputIsAnError) {
   if (!makeDevice("full", 7)) GTEST_SKIP() << "mknod is not allowed here";
   const std::string full = (directory_ / "full").string();
   writeFile(directory_ / "s.json", "");
-  ASSERT_EQ(runIn(directory_, Launch({"--json", "s.json", "corpus"})).status, 0);
+  ASSERT_EQ(runIn(directory_, {"--json", "s.json", "corpus"}).status_, 0);
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"corpus"},
         std::vector<std::string>{"--baseline", "s.json", "corpus"},
         std::vector<std::string>{"--help"}}) {
     SCOPED_TRACE(args.front());
-    Launch launch(args);
-    launch.stdoutPath = full;
-    const RunnerRun run = runIn(directory_, launch);
-    EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("cannot write the report on standard output"), std::string::npos)
-        << run.err;
+    run_program::Options options = runner(directory_, args);
+    options.stdout_ = run_program::Output::File;
+    options.stdoutPath_ = full;
+    const RunnerRun run = run_program::run(options);
+    EXPECT_EQ(run.status_, 2);
+    EXPECT_NE(run.err_.find("cannot write the report on standard output"), std::string::npos)
+        << run.err_;
   }
 }
 
@@ -331,9 +295,9 @@ TEST_F(OutputTargetsTest, FindingsAlikeInSafeBytesAreSavedUnderUniqueNames) {
   fs::create_directory(directory_ / "found");
   // An earlier run's longer file of the same name is replaced whole.
   writeFile(directory_ / "found" / "n_a-.json", std::string(1000, ' ') + "[0]");
-  const RunnerRun run = runIn(directory_, Launch({"--save-findings", "found", "corpus"}));
-  EXPECT_EQ(run.status, 1) << run.err;
-  EXPECT_NE(run.out.find("4 deviating document(s) saved"), std::string::npos) << run.out;
+  const RunnerRun run = runIn(directory_, {"--save-findings", "found", "corpus"});
+  EXPECT_EQ(run.status_, 1) << run.err_;
+  EXPECT_NE(run.out_.find("4 deviating document(s) saved"), std::string::npos) << run.out_;
   const auto found = snapshot(directory_ / "found");
   const std::map<std::string, std::string> expected = {
       {"n_a-.json", "file [\"-\"]"},
@@ -346,11 +310,9 @@ TEST_F(OutputTargetsTest, FindingsAlikeInSafeBytesAreSavedUnderUniqueNames) {
 TEST_F(OutputTargetsTest, FindingThatDoesNotFitLeavesNothingUnderItsName) {
   writeFile(directory_ / "corpus" / "n_big.json", "[1]" + std::string(4096, ' '));
   fs::create_directory(directory_ / "found");
-  Launch launch({"--save-findings", "found", "corpus"});
-  launch.fileSizeLimit = 1024;
-  const RunnerRun run = runIn(directory_, launch);
-  EXPECT_EQ(run.status, 2) << run.err;
-  EXPECT_NE(run.err.find("cannot save"), std::string::npos) << run.err;
+  const RunnerRun run = runWithRoomFor(directory_, {"--save-findings", "found", "corpus"}, 1024);
+  EXPECT_EQ(run.status_, 2) << run.err_;
+  EXPECT_NE(run.err_.find("cannot save"), std::string::npos) << run.err_;
   EXPECT_TRUE(fs::is_empty(directory_ / "found"));
 }
 

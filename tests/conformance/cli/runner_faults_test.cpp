@@ -117,8 +117,8 @@ TEST_F(RunnerFaultsTest, EachProfileReadsWithItsOwnSettings) {
   };
   for (const ProfileCase& c : cases) add(c.file, c.bytes);
   const RunnerRun result = runRunner({"--json", json(), corpus_});
-  EXPECT_EQ(result.status, 0) << result.out << result.err;
-  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.status_, 0) << result.out_ << result.err_;
+  EXPECT_EQ(result.err_, "");
   const Results results(json());
   for (const ProfileCase& c : cases) {
     EXPECT_EQ(results.outcome(c.file, "rfc8259"), c.rfc8259) << c.file;
@@ -152,7 +152,7 @@ TEST_F(RunnerFaultsTest, CrashInOneStepAloneDeviates) {
   run_program::Options options = runner({"--json", json(), corpus_});
   options.preload_ = CRASH_SHIM;
   const RunnerRun result = run_program::run(options);
-  EXPECT_EQ(result.status, 1) << result.out << result.err;
+  EXPECT_EQ(result.status_, 1) << result.out_ << result.err_;
   const Results results(json());
   for (const auto& c : cases) {
     EXPECT_EQ(results.outcome(c.file, c.place), "crashed") << c.file;
@@ -161,11 +161,11 @@ TEST_F(RunnerFaultsTest, CrashInOneStepAloneDeviates) {
     EXPECT_EQ(simdjson::minify(results.document(c.file)["reasons"]),
               std::string("[\"") + c.reason + "\"]")
         << c.file;
-    EXPECT_TRUE(contains(result.out, std::string("* Detail of ") + c.file +
+    EXPECT_TRUE(contains(result.out_, std::string("* Detail of ") + c.file +
                                          " deviation:\n  Reason    : " + c.reason + "\n"))
-        << result.out;
+        << result.out_;
   }
-  EXPECT_TRUE(contains(result.out, "Checking y_plain.json: OK\n")) << result.out;
+  EXPECT_TRUE(contains(result.out_, "Checking y_plain.json: OK\n")) << result.out_;
 #endif
 }
 
@@ -195,7 +195,7 @@ TEST_F(RunnerFaultsTest, RetriedDocumentKeepsItsTimeOut) {
 #ifdef HANG_SHIM
   const std::vector<std::string> generate = {"--generate", "60", "--seed", "11", "--profile",
                                              "rfc8259", "--json", json()};
-  ASSERT_LT(runRunner(generate).status, 2);
+  ASSERT_LT(runRunner(generate).status_, 2);
   const std::string marker = hangMarker(Results(json()));
   ASSERT_NE(marker, "") << "no generated document to hang on";
 
@@ -207,8 +207,8 @@ TEST_F(RunnerFaultsTest, RetriedDocumentKeepsItsTimeOut) {
   options.set_ = {"HANG_MARKER=" + marker};
   options.timeLimitSeconds_ = 60;  // a few time-outs of 0.3 s
   const RunnerRun result = run_program::run(options);
-  ASSERT_FALSE(result.killedAtTimeLimit);
-  EXPECT_EQ(result.status, 1) << result.err;
+  ASSERT_FALSE(result.killedAtTimeLimit_);
+  EXPECT_EQ(result.status_, 1) << result.err_;
   const Results results(json());
   int timedOut = 0;
   for (simdjson::dom::object entry : results.documents()) {
@@ -218,10 +218,10 @@ TEST_F(RunnerFaultsTest, RetriedDocumentKeepsItsTimeOut) {
     const std::string saved = fs::path(text(entry["saved_as"])).filename().string();
     EXPECT_EQ(saved.substr(2, file.size() - 5), file.substr(0, file.size() - 5));
     EXPECT_EQ(saved.substr(saved.size() - 15), "_timed_out.json") << saved;
-    EXPECT_TRUE(contains(result.out, "* Detail of " + file +
+    EXPECT_TRUE(contains(result.out_, "* Detail of " + file +
                                          " deviation:\n  Reason    : ran past the time "
                                          "limit under rfc8259\n"))
-        << result.out;
+        << result.out_;
   }
   EXPECT_GE(timedOut, 1);
   for (const std::string& name : namesIn(findings))
@@ -254,13 +254,13 @@ TEST_F(RunnerFaultsTest, ADocumentRemovedOrAddedAloneIsAChange) {
     add("y_a.json", "[1]");
     add("y_b.json", "[2]");
     const std::string baseline = root_ + "baseline.json";
-    ASSERT_EQ(runRunner({"--json", baseline, corpus_}).status, 0) << row.name;
+    ASSERT_EQ(runRunner({"--json", baseline, corpus_}).status_, 0) << row.name;
     if (row.removed) fs::remove(corpus_ + row.removed);
     if (row.added) add(row.added, "[3]");
     const RunnerRun result = runRunner({"--baseline", baseline, corpus_});
-    EXPECT_EQ(result.status, 1) << row.name;
-    EXPECT_EQ(result.out, row.out) << row.name;
-    EXPECT_EQ(result.err, "") << row.name;
+    EXPECT_EQ(result.status_, 1) << row.name;
+    EXPECT_EQ(result.out_, row.out) << row.name;
+    EXPECT_EQ(result.err_, "") << row.name;
   }
 }
 
@@ -276,11 +276,11 @@ TEST_F(RunnerFaultsTest, ChangedRTextAloneExitsWithOne) {
   for (const auto& row : rows) {
     add("r_text.json", row.bytes);
     const RunnerRun result = runRunner({corpus_});
-    EXPECT_EQ(result.status, row.status) << row.bytes;
-    EXPECT_GE(result.out.size(), std::string(row.summary).size());
-    EXPECT_EQ(result.out.substr(result.out.size() - std::string(row.summary).size()),
+    EXPECT_EQ(result.status_, row.status) << row.bytes;
+    EXPECT_GE(result.out_.size(), std::string(row.summary).size());
+    EXPECT_EQ(result.out_.substr(result.out_.size() - std::string(row.summary).size()),
               row.summary)
-        << result.out;
+        << result.out_;
   }
 }
 
@@ -301,13 +301,13 @@ TEST_F(RunnerFaultsTest, ShardFindingsAreNamedByTheirPlaceInTheWholeRun) {
   const std::string shared = root_ + "shared";
   std::vector<std::string> args = generate;
   args.insert(args.end(), {"--save-findings", whole});
-  ASSERT_EQ(runRunner(args).status, 1);
+  ASSERT_EQ(runRunner(args).status_, 1);
   for (int k = 0; k < 3; ++k) {
     const std::string json = root_ + "shard" + std::to_string(k) + ".json";
     args = generate;
     args.insert(args.end(), {"--shard", std::to_string(k) + "/3", "--save-findings", shared,
                              "--json", json});
-    ASSERT_LT(runRunner(args).status, 2) << k;
+    ASSERT_LT(runRunner(args).status_, 2) << k;
     const Results shard(json);
     for (simdjson::dom::object entry : shard.documents()) {
       if (!bool(entry["deviates"])) continue;

@@ -89,20 +89,20 @@ protected:
 
 TEST_F(RunnerReportsTest, ARunComparedWithItselfHasNoChange) {
   addCorpus();
-  ASSERT_EQ(1, runner({"--json", out_ + "base.json", corpus_}).status);
+  ASSERT_EQ(1, runner({"--json", out_ + "base.json", corpus_}).status_);
   const RunnerRun again = runner({"--baseline", out_ + "base.json", corpus_});
   // Documents that deviate in both runs are no change.
-  EXPECT_EQ(0, again.status);
+  EXPECT_EQ(0, again.status_);
   EXPECT_EQ(std::string("Baseline: jsoncpp ") + kVersion +
                 ", 7 documents; this run: jsoncpp " + kVersion +
                 ", 7 documents\nNo change from the baseline\n",
-            again.out);
-  EXPECT_EQ("", again.err);
+            again.out_);
+  EXPECT_EQ("", again.err_);
 }
 
 TEST_F(RunnerReportsTest, ChangedAddedAndRemovedDocumentsAreListedAlone) {
   addCorpus();
-  ASSERT_EQ(1, runner({"--json", out_ + "base.json", corpus_}).status);
+  ASSERT_EQ(1, runner({"--json", out_ + "base.json", corpus_}).status_);
   test_files::write(corpus_ + "n_array_trailing_comma.json", "[1]");
   fs::remove(corpus_ + "y_array.json");
   test_files::write(corpus_ + "y_added.json", "[true]");
@@ -110,7 +110,7 @@ TEST_F(RunnerReportsTest, ChangedAddedAndRemovedDocumentsAreListedAlone) {
   const RunnerRun now = runner({"--baseline", out_ + "base.json", "--json",
                           out_ + "now.json", "--junit", out_ + "now.xml",
                           corpus_});
-  EXPECT_EQ(1, now.status) << now.err;
+  EXPECT_EQ(1, now.status_) << now.err_;
   // Only the comparison: no progress lines, records or summary.
   EXPECT_EQ(std::string("Baseline: jsoncpp ") + kVersion +
                 ", 7 documents; this run: jsoncpp " + kVersion +
@@ -127,11 +127,11 @@ TEST_F(RunnerReportsTest, ChangedAddedAndRemovedDocumentsAreListedAlone) {
                 "y_array.json removed\n"
                 "\n"
                 "1 document(s) changed, 1 added, 1 removed\n",
-            now.out);
+            now.out_);
   // The changed document no longer fits its name, as the reference says.
   EXPECT_EQ("conformance_runner: n_array_trailing_comma.json: named to be "
             "rejected, but the reference parser accepts it\n",
-            now.err);
+            now.err_);
   // The files hold this run's results.
   const std::string json = test_files::read(out_ + "now.json");
   EXPECT_NE(std::string::npos, json.find("\"file\": \"y_added.json\""));
@@ -150,7 +150,7 @@ TEST_F(RunnerReportsTest, RefusedBeforeTheRunWithNothingWritten) {
   const std::string whole = root_ + "whole.json";
   test_files::write(notes, "hello");
   test_files::write(other, R"({"format": "other", "version": 1})");
-  ASSERT_EQ(1, runner({"--json", whole, corpus_}).status);
+  ASSERT_EQ(1, runner({"--json", whole, corpus_}).status_);
 
   const struct {
     const char* name;
@@ -201,10 +201,10 @@ TEST_F(RunnerReportsTest, RefusedBeforeTheRunWithNothingWritten) {
     }
     args.insert(args.end(), row.args.begin(), row.args.end());
     const RunnerRun run = runner(args, row.environment);
-    EXPECT_EQ(2, run.status) << row.name;
-    EXPECT_EQ("", run.out) << row.name;
-    EXPECT_NE(std::string::npos, run.err.find(row.message))
-        << row.name << ": " << run.err;
+    EXPECT_EQ(2, run.status_) << row.name;
+    EXPECT_EQ("", run.out_) << row.name;
+    EXPECT_NE(std::string::npos, run.err_.find(row.message))
+        << row.name << ": " << run.err_;
     EXPECT_FALSE(outputsWritten()) << row.name;
   }
 }
@@ -225,22 +225,22 @@ TEST_P(ShardMergeTest, ShardsMergedEqualTheUnsplitRun) {
   const RunnerRun whole = runner({"--json", out_ + "whole.json", "--junit",
                             out_ + "whole.xml", "--html", out_ + "whole.html",
                             corpus_, last});
-  ASSERT_EQ(1, whole.status) << whole.err;
+  ASSERT_EQ(1, whole.status_) << whole.err_;
 
   std::vector<std::string> merge = {"--merge"};
   for (int k = count - 1; k >= 0; --k) {
     const std::string shard = std::to_string(k) + "/" + std::to_string(count);
     const std::string json = out_ + "shard" + std::to_string(k) + ".json";
     const RunnerRun run = runner({"--shard", shard, "--json", json, corpus_, last});
-    EXPECT_LT(run.status, 2) << shard << ": " << run.err;
+    EXPECT_LT(run.status_, 2) << shard << ": " << run.err_;
     merge.push_back(json);
   }
   merge.insert(merge.end(), {"--json", out_ + "merged.json", "--junit",
                              out_ + "merged.xml", "--html",
                              out_ + "merged.html"});
   const RunnerRun merged = runner(merge);
-  EXPECT_EQ(whole.status, merged.status) << merged.err;
-  EXPECT_EQ(withoutProgressLines(whole.out), merged.out);
+  EXPECT_EQ(whole.status_, merged.status_) << merged.err_;
+  EXPECT_EQ(withoutProgressLines(whole.out_), merged.out_);
   for (const char* extension : {".json", ".xml", ".html"})
     EXPECT_EQ(test_files::read(out_ + "whole" + extension),
               test_files::read(out_ + "merged" + extension))
@@ -261,11 +261,11 @@ TEST_P(ShardMergeTest, ShardsMergedEqualTheUnsplitRun) {
   merge.push_back("--baseline");
   merge.push_back(out_ + "whole.json");
   const RunnerRun compared = runner(merge);
-  EXPECT_EQ(0, compared.status) << compared.err;
+  EXPECT_EQ(0, compared.status_) << compared.err_;
   EXPECT_EQ(std::string("Baseline: jsoncpp ") + kVersion +
                 ", 8 documents; this run: jsoncpp " + kVersion +
                 ", 8 documents\nNo change from the baseline\n",
-            compared.out);
+            compared.out_);
 }
 
 // Three shards, and more shards than documents (some shards empty).
@@ -279,7 +279,7 @@ TEST_F(RunnerReportsTest, MergeRefusesShardsThatAreNotTheWholeRun) {
   std::vector<std::string> shard;
   for (const char* k : {"0/3", "1/3", "2/3", "0/2"}) {
     shard.push_back(root_ + "shard" + std::to_string(shard.size()) + ".json");
-    ASSERT_LT(runner({"--shard", k, "--json", shard.back(), corpus_}).status, 2);
+    ASSERT_LT(runner({"--shard", k, "--json", shard.back(), corpus_}).status_, 2);
   }
   const struct {
     const char* name;
@@ -298,9 +298,9 @@ TEST_F(RunnerReportsTest, MergeRefusesShardsThatAreNotTheWholeRun) {
                                      "--html", out_ + "r.html"};
     args.insert(args.end(), row.files.begin(), row.files.end());
     const RunnerRun run = runner(args);
-    EXPECT_EQ(2, run.status) << row.name;
-    EXPECT_EQ("", run.out) << row.name;
-    EXPECT_EQ("conformance_runner: " + row.message + "\n", run.err) << row.name;
+    EXPECT_EQ(2, run.status_) << row.name;
+    EXPECT_EQ("", run.out_) << row.name;
+    EXPECT_EQ("conformance_runner: " + row.message + "\n", run.err_) << row.name;
     EXPECT_FALSE(outputsWritten()) << row.name;
   }
 }
@@ -308,7 +308,7 @@ TEST_F(RunnerReportsTest, MergeRefusesShardsThatAreNotTheWholeRun) {
 TEST_F(RunnerReportsTest, ShardingVariablesChooseTheShardAfterTheCommandLine) {
   addCorpus();
   const std::string expected = out_ + "expected.json";
-  ASSERT_EQ(1, runner({"--shard", "1/3", "--json", expected, corpus_}).status);
+  ASSERT_EQ(1, runner({"--shard", "1/3", "--json", expected, corpus_}).status_);
   const std::string status = root_ + "shard_status";
   const struct {
     const char* name;
@@ -327,7 +327,7 @@ TEST_F(RunnerReportsTest, ShardingVariablesChooseTheShardAfterTheCommandLine) {
     std::vector<std::string> args = row.args;
     args.insert(args.end(), {"--json", out_ + "r.json", corpus_});
     const RunnerRun run = runner(args, row.environment);
-    EXPECT_LT(run.status, 2) << row.name << ": " << run.err;
+    EXPECT_LT(run.status_, 2) << row.name << ": " << run.err_;
     EXPECT_EQ(test_files::read(expected), test_files::read(out_ + "r.json"))
         << row.name;
   }
@@ -359,13 +359,13 @@ TEST_F(RunnerReportsTest, JUnitOfARunIsValidAndHoldsTheRecords) {
   addCorpus();
   const std::string xml = out_ + "results.xml";
   const RunnerRun run = runner({"--junit", xml, corpus_});
-  ASSERT_EQ(1, run.status) << run.err;
+  ASSERT_EQ(1, run.status_) << run.err_;
 
   run_program::Options validation;
   validation.argv_ = {XMLLINT_EXECUTABLE, "--noout", "--schema",
                       std::string(REPORTS_TEST_DATA) + "/junit.xsd", xml};
   const run_program::Result checked = run_program::run(validation);
-  EXPECT_EQ(0, checked.status) << checked.out << checked.err;
+  EXPECT_EQ(0, checked.status_) << checked.out_ << checked.err_;
   const auto query = [&](const std::string& expression) {
     int status = 0;
     const std::string value =
@@ -381,9 +381,9 @@ TEST_F(RunnerReportsTest, JUnitOfARunIsValidAndHoldsTheRecords) {
       "//testsuite[@name='rfc8259']/testcase[@name=" +
       std::string("concat('n_<b>&amp;\\xFF', \"'\", '\".json')") + "]";
   EXPECT_EQ("1", query("count(" + hostile + ")"));
-  EXPECT_EQ(recordOf(run.out, kHostileName),
+  EXPECT_EQ(recordOf(run.out_, kHostileName),
             query("string(" + hostile + "/failure/@message)"));
-  EXPECT_EQ(recordOf(run.out, "n_number_leading_zero.json"),
+  EXPECT_EQ(recordOf(run.out_, "n_number_leading_zero.json"),
             query("string(//testsuite[@name='rfc8259']/testcase["
                   "@name='n_number_leading_zero.json']/failure)"));
 }
@@ -395,7 +395,7 @@ TEST_F(RunnerReportsTest, HtmlOfARunInABrowser) {
     GTEST_SKIP() << "xmllint not found (Debian package libxml2-utils)";
   addCorpus();
   const std::string page = out_ + "results.html";
-  ASSERT_EQ(1, runner({"--html", page, corpus_}).status);
+  ASSERT_EQ(1, runner({"--html", page, corpus_}).status_);
   const std::string dom = root_ + "dom.html";
   ASSERT_EQ(0, external_program::dumpDom(CHROMIUM_EXECUTABLE, page, dom,
                                          root_ + "chromium.log"))
@@ -423,11 +423,11 @@ TEST_F(RunnerReportsTest, HtmlOfARunInABrowser) {
 
 TEST_F(RunnerReportsTest, HelpNamesTheOptionsAndVariables) {
   const RunnerRun run = runner({"--help"});
-  EXPECT_EQ(0, run.status);
+  EXPECT_EQ(0, run.status_);
   for (const char* name : {"--baseline", "--junit", "--html", "--shard",
                            "--merge", "GTEST_SHARD_INDEX", "TEST_TOTAL_SHARDS",
                            "TEST_SHARD_STATUS_FILE"})
-    EXPECT_NE(std::string::npos, run.out.find(name)) << name;
+    EXPECT_NE(std::string::npos, run.out_.find(name)) << name;
 }
 
 } // namespace

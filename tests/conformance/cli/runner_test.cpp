@@ -157,12 +157,12 @@ TEST_P(OutcomeTest, RecordsOutcomeVerdictAndStatus) {
   std::vector<std::string> args = c.options;
   args.insert(args.end(), {"--json", json(), corpus_.string()});
   const RunnerRun run = runRunner(args);
-  EXPECT_EQ(run.status, c.deviates ? 1 : 0) << run.out << run.err;
-  EXPECT_EQ(run.err, "");
-  EXPECT_NE(run.out.find(std::string("Checking ") + c.file +
+  EXPECT_EQ(run.status_, c.deviates ? 1 : 0) << run.out_ << run.err_;
+  EXPECT_EQ(run.err_, "");
+  EXPECT_NE(run.out_.find(std::string("Checking ") + c.file +
                          (c.deviates ? ": DEVIATES\n" : ": OK\n")),
             std::string::npos)
-      << run.out;
+      << run.out_;
 
   const JsonResults results(json());
   const simdjson::dom::object document = results.document(c.file);
@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, OutcomeTest, ::testing::ValuesIn(kOutcomeCases),
 TEST_F(RunnerTest, AcceptanceIsNotJudgedWithoutTheRfc8259Profile) {
   add("n_number_leading_zero.json", "[012]");
   const RunnerRun run = runRunner({"--profile", "default", "--json", json(), corpus_.string()});
-  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.status_, 0) << run.out_;
   const JsonResults results(json());
   EXPECT_EQ(results.outcome("n_number_leading_zero.json", "default"), "accepted");
   EXPECT_FALSE(has(results.document("n_number_leading_zero.json"), "roundtrip"));
@@ -227,9 +227,9 @@ TEST_P(BadInputTest, ExitsWithTwoAndWritesNothing) {
   }
   if (!jsonGiven) args.insert(args.begin(), {"--json", json()});
   const RunnerRun run = runRunner(args);
-  EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.out, "");
-  EXPECT_NE(run.err.find(GetParam().message), std::string::npos) << run.err;
+  EXPECT_EQ(run.status_, 2);
+  EXPECT_EQ(run.out_, "");
+  EXPECT_NE(run.err_.find(GetParam().message), std::string::npos) << run.err_;
   EXPECT_EQ(namesIn(root_), (std::vector<std::string>{"corpus", "empty"}));
 }
 
@@ -285,12 +285,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadInputTest, ::testing::ValuesIn(kBadInputCases
 TEST(RunnerHelpTest, DocumentsProfilesAndExitStatus) {
   for (const char* help : {"--help", "-h"}) {
     const RunnerRun run = runRunner({help});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out.rfind("Usage: conformance_runner [OPTION...] [PATH...]\n", 0), 0u);
+    EXPECT_EQ(run.status_, 0);
+    EXPECT_EQ(run.out_.rfind("Usage: conformance_runner [OPTION...] [PATH...]\n", 0), 0u);
     for (const char* text : {"rfc8259", "strict", "default", "legacy", "r_",
                              "\nOptions:\n", "\nComparing, reporting and splitting:\n",
                              "\nExit status"})
-      EXPECT_NE(run.out.find(text), std::string::npos) << text;
+      EXPECT_NE(run.out_.find(text), std::string::npos) << text;
   }
 }
 
@@ -298,9 +298,9 @@ TEST(RunnerHelpTest, DocumentsProfilesAndExitStatus) {
 // test, linked like the runner, loaded too.
 TEST(RunnerVersionTest, NamesTheRunnerAndTheBuiltAndLoadedLibrary) {
   const RunnerRun run = runRunner({"--version"});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "");
-  std::istringstream lines(run.out);
+  EXPECT_EQ(run.status_, 0);
+  EXPECT_EQ(run.err_, "");
+  std::istringstream lines(run.out_);
   std::string runner, built, loaded, more;
   std::getline(lines, runner);
   std::getline(lines, built);
@@ -336,8 +336,8 @@ TEST_F(RunnerTest, CrashIsRecordedAndTheRunGoesOn) {
   std::vector<std::string> args = kUnlimitedStack;
   args.insert(args.end(), {"--json", json(), corpus_.string()});
   const RunnerRun run = runRunner(args);
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status_, 1);
+  EXPECT_EQ(run.err_, "");
   const JsonResults results(json());
   for (const char* profile : {"rfc8259", "strict", "default"})
     EXPECT_EQ(results.outcome("b_deep.json", profile), "crashed") << profile;
@@ -347,9 +347,9 @@ TEST_F(RunnerTest, CrashIsRecordedAndTheRunGoesOn) {
             kStackOverflow.size());
   EXPECT_EQ(results.outcome("c.json", "rfc8259"), "accepted");
   EXPECT_EQ(text(results.document("c.json")["roundtrip"]["outcome"]), "same");
-  EXPECT_NE(run.out.find("Checking c.json: OK\n"), std::string::npos);
-  EXPECT_NE(run.out.find("  Reason    : crashed under rfc8259\n"), std::string::npos)
-      << run.out;
+  EXPECT_NE(run.out_.find("Checking c.json: OK\n"), std::string::npos);
+  EXPECT_NE(run.out_.find("  Reason    : crashed under rfc8259\n"), std::string::npos)
+      << run.out_;
 }
 
 TEST_F(RunnerTest, SameOutcomesWhetherOrNotAWorkerWasReplaced) {
@@ -360,11 +360,11 @@ TEST_F(RunnerTest, SameOutcomesWhetherOrNotAWorkerWasReplaced) {
   for (const auto& document : documents) add(document.first, document.second);
   std::vector<std::string> args = kUnlimitedStack;
   args.insert(args.end(), {"--json", json(), corpus_.string()});
-  ASSERT_EQ(runRunner(args).status, 1);
+  ASSERT_EQ(runRunner(args).status_, 1);
   const auto without = JsonResults(json()).entries();
 
   add("m_crash.json", kStackOverflow);  // in the middle of the run
-  ASSERT_EQ(runRunner(args).status, 1);
+  ASSERT_EQ(runRunner(args).status_, 1);
   auto with = JsonResults(json()).entries();
   EXPECT_NE(with["m_crash.json"].find("\"crashed\""), std::string::npos);
   with.erase("m_crash.json");
@@ -386,11 +386,11 @@ TEST_F(RunnerTest, SameReportForEveryJobCount) {
     std::vector<std::string> parallel = args;
     parallel.insert(parallel.begin(), {"--jobs", jobs});
     const RunnerRun many = runRunner(parallel);
-    EXPECT_EQ(many.status, one.status) << jobs;
-    EXPECT_EQ(many.out, one.out) << jobs;
+    EXPECT_EQ(many.status_, one.status_) << jobs;
+    EXPECT_EQ(many.out_, one.out_) << jobs;
     EXPECT_EQ(test_files::read(json()), oneJson) << jobs;
   }
-  EXPECT_EQ(one.status, 1);
+  EXPECT_EQ(one.status_, 1);
 }
 
 TEST_F(RunnerTest, HangIsTimedOutAndTheRunGoesOn) {
@@ -407,8 +407,8 @@ TEST_F(RunnerTest, HangIsTimedOutAndTheRunGoesOn) {
   // worker is never stopped.
   options.timeLimitSeconds_ = 30;
   const RunnerRun run = run_program::run(options);
-  ASSERT_FALSE(run.killedAtTimeLimit) << "the hang was not timed out";
-  EXPECT_EQ(run.status, 1) << run.err;
+  ASSERT_FALSE(run.killedAtTimeLimit_) << "the hang was not timed out";
+  EXPECT_EQ(run.status_, 1) << run.err_;
   const JsonResults results(json());
   EXPECT_EQ(results.outcome("a.json", "rfc8259"), "accepted");
   EXPECT_EQ(results.outcome("b.json", "rfc8259"), "timed_out");
@@ -416,9 +416,9 @@ TEST_F(RunnerTest, HangIsTimedOutAndTheRunGoesOn) {
   EXPECT_EQ(results.outcome("b.json", "legacy"), "timed_out");
   EXPECT_FALSE(has(results.document("b.json"), "roundtrip"));
   EXPECT_EQ(results.outcome("c.json", "legacy"), "accepted");
-  EXPECT_NE(run.out.find("  Reason    : ran past the time limit under legacy\n"),
+  EXPECT_NE(run.out_.find("  Reason    : ran past the time limit under legacy\n"),
             std::string::npos)
-      << run.out;
+      << run.out_;
 #endif
 }
 
@@ -433,7 +433,7 @@ TEST_F(RunnerTest, DocumentOverTheMemoryCapIsRecordedAndTheRunGoesOn) {
   add("b.json", "[2]");
   const RunnerRun run = runRunner({"--memory-limit", "64", "--profile", "rfc8259",
                              "--json", json(), corpus_.string()});
-  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.status_, 1);
   const JsonResults results(json());
   EXPECT_EQ(results.outcome("a_big.json", "rfc8259"), "crashed");
   EXPECT_EQ(results.detail("a_big.json", "rfc8259"),
@@ -451,7 +451,7 @@ TEST_F(RunnerTest, JsonOutputHoldsEveryOutcome) {
   add("y_object.json", "{\"a\":[1.5,true,null]}");
   const RunnerRun run = runRunner({"--profile", "legacy", "--profile", "rfc8259", "--setting",
                              "stackLimit=2000", "--json", json(), corpus_.string()});
-  ASSERT_EQ(run.status, 1);
+  ASSERT_EQ(run.status_, 1);
 
   const JsonResults results(json());
   const simdjson::dom::element root = results.root();
@@ -498,17 +498,17 @@ TEST_F(RunnerTest, HostileBytesReachTheReportEscaped) {
   const std::string bytes = std::string("[\"\x1B[2J\r\n\xC0\xAF\"]\0", 13);
   add(name, bytes);
   const RunnerRun run = runRunner({"--json", json(), corpus_.string()});
-  EXPECT_EQ(run.status, 1);
-  for (char byte : run.out) {
+  EXPECT_EQ(run.status_, 1);
+  for (char byte : run.out_) {
     const unsigned char code = static_cast<unsigned char>(byte);
     ASSERT_TRUE(byte == '\n' || (code >= 0x20 && code < 0x7F)) << int(code);
   }
-  EXPECT_NE(run.out.find("Checking y_\\x1B[31m\\nred\\xFF\".json: DEVIATES\n"),
+  EXPECT_NE(run.out_.find("Checking y_\\x1B[31m\\nred\\xFF\".json: DEVIATES\n"),
             std::string::npos)
-      << run.out;
-  EXPECT_NE(run.out.find("  Document  : [\"\\x1B[2J\\r\\n\\xC0\\xAF\"]\\x00\n"),
+      << run.out_;
+  EXPECT_NE(run.out_.find("  Document  : [\"\\x1B[2J\\r\\n\\xC0\\xAF\"]\\x00\n"),
             std::string::npos)
-      << run.out;
+      << run.out_;
   const JsonResults results(json());
   for (simdjson::dom::object entry : results.root()["documents"].get_array()) {
     EXPECT_EQ(text(entry["file"]), "y_\\x1B[31m\\nred\\xFF\".json");
@@ -532,7 +532,7 @@ TEST_F(RunnerTest, KilledRunLeavesTheJsonTargetUntouched) {
   // Once the first document is reported the run is in progress.
   ASSERT_TRUE(runner.readOutputUntil("Checking a.json: OK\n"));
   runner.kill(SIGKILL);
-  EXPECT_EQ(runner.wait().signal, SIGKILL);
+  EXPECT_EQ(runner.wait().signal_, SIGKILL);
   EXPECT_EQ(namesIn(out), std::vector<std::string>{"results.json"});
   EXPECT_EQ(test_files::read(out / "results.json"), "old results");
 #endif
@@ -569,7 +569,7 @@ TEST_F(RunnerTest, ValueDifferencesAreFoundWithTheirPath) {
   add("h_same.json", "{\"b\":[1.25,76,\"ok\"]}");
   const RunnerRun run =
       runRunner({"--profile", "rfc8259", "--json", json(), corpus_.string()}, ALTER_VALUES_SHIM);
-  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_EQ(run.status_, 1) << run.err_;
   const JsonResults results(json());
   for (const ValueCase& c : cases) {
     const simdjson::dom::object values = results.document(c.file)["values"];
@@ -581,14 +581,14 @@ TEST_F(RunnerTest, ValueDifferencesAreFoundWithTheirPath) {
   EXPECT_EQ(text(results.document("h_same.json")["values"]["outcome"]), "same");
   EXPECT_FALSE(bool(results.document("h_same.json")["deviates"]));
   // The record shows the path ("(root)" for the whole document) and both values.
-  EXPECT_NE(run.out.find("  Reason    : the value at /a/1 differs from the reference's\n"),
+  EXPECT_NE(run.out_.find("  Reason    : the value at /a/1 differs from the reference's\n"),
             std::string::npos)
-      << run.out;
-  EXPECT_NE(run.out.find("  Values    : differ at (root)\n"
+      << run.out_;
+  EXPECT_NE(run.out_.find("  Values    : differ at (root)\n"
                          "              library  : 1.5000000000000002\n"
                          "              reference: 1.5\n"),
             std::string::npos)
-      << run.out;
+      << run.out_;
 #endif
 }
 
@@ -612,8 +612,8 @@ TEST_F(RunnerTest, NamesWithoutPrefixTakeTheReferenceVerdict) {
   };
   for (const ExpectationCase& c : cases) add(c.file, c.bytes);
   const RunnerRun run = runRunner({"--json", json(), corpus_.string()});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status_, 1);
+  EXPECT_EQ(run.err_, "");
   const JsonResults results(json());
   for (const ExpectationCase& c : cases) {
     const simdjson::dom::object document = results.document(c.file);
@@ -623,8 +623,8 @@ TEST_F(RunnerTest, NamesWithoutPrefixTakeTheReferenceVerdict) {
   }
   // A limit leaves nothing to compare.
   EXPECT_FALSE(has(results.document("limit_integer.json"), "values"));
-  EXPECT_NE(run.out.find("  Expected  : reject (the reference's verdict)\n"), std::string::npos)
-      << run.out;
+  EXPECT_NE(run.out_.find("  Expected  : reject (the reference's verdict)\n"), std::string::npos)
+      << run.out_;
 }
 
 // A name whose prefix the reference contradicts is a fault of the corpus or
@@ -636,8 +636,8 @@ TEST_F(RunnerTest, PrefixTheReferenceDisagreesWithIsReported) {
   add("n_past_limit.json", "[1e400]");
   add("y_agreed.json", "[1]");
   const RunnerRun run = runRunner({"--json", json(), corpus_.string()});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err,
+  EXPECT_EQ(run.status_, 1);
+  EXPECT_EQ(run.err_,
             "conformance_runner: n_past_limit.json: named to be rejected, but it is RFC 8259 "
             "text (the reference parser refused it for a limit of its own (Problem while "
             "parsing a number))\n"
@@ -659,7 +659,7 @@ TEST_F(RunnerTest, RTextsMustComeBackByteForByte) {
   add("r_rejected.json", "[1,]");
   add("y_other.json", "[0.1]");
   const RunnerRun run = runRunner({"--json", json(), corpus_.string()});
-  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.status_, 1);
   const JsonResults results(json());
   EXPECT_EQ(text(results.document("r_same.json")["text"]["outcome"]), "same");
   EXPECT_FALSE(bool(results.document("r_same.json")["deviates"]));
@@ -676,17 +676,17 @@ TEST_F(RunnerTest, RTextsMustComeBackByteForByte) {
   EXPECT_FALSE(has(results.document("y_other.json"), "text"));
   // Text changes are counted apart from the other deviations.
   const std::string written = text(changed["text"]["written"]);
-  EXPECT_NE(run.out.find("  Text      : changed\n  Written   : " + written + "\n"),
+  EXPECT_NE(run.out_.find("  Text      : changed\n  Written   : " + written + "\n"),
             std::string::npos)
-      << run.out;
+      << run.out_;
   const std::size_t textChanges = written == "[0.1]" ? 1 : 2;
   EXPECT_EQ(simdjson::minify(results.root()["summary"]),
             "{\"documents\":5,\"deviations\":1,\"text_changed\":" +
                 std::to_string(textChanges) + "}");
-  EXPECT_NE(run.out.find("documents conform (1 deviation(s), " + std::to_string(textChanges) +
+  EXPECT_NE(run.out_.find("documents conform (1 deviation(s), " + std::to_string(textChanges) +
                          " text change(s))\n"),
             std::string::npos)
-      << run.out;
+      << run.out_;
 }
 
 // ---------------------------------------------------------------------------
@@ -695,12 +695,11 @@ TEST_F(RunnerTest, RTextsMustComeBackByteForByte) {
 // Makes a locale with localedef into a directory of the test's, for LOCPATH.
 // Empty when localedef is missing or fails.
 std::string makeLocale(const fs::path& directory, const char* source, const char* name) {
-  if (std::system("command -v localedef >/dev/null 2>&1") != 0) return std::string();
-  const std::string command = std::string("localedef -i ") + source + " -f UTF-8 '" +
-                              (directory / name).string() + "' >/dev/null 2>&1";
-  const int status = std::system(command.c_str());
+  run_program::Options options;
+  options.argv_ = {"localedef", "-i", source, "-f", "UTF-8", (directory / name).string()};
   // localedef exits with 1 for warnings, having written the locale.
-  if (!fs::is_directory(directory / name) || status < 0) return std::string();
+  if (run_program::run(options).status_ < 0 || !fs::is_directory(directory / name))
+    return std::string();
   return name;
 }
 
@@ -763,7 +762,7 @@ TEST_F(RunnerTest, CommaDecimalLocaleIsJudgedAsUnderC) {
   const RunnerRun run =
       runRunner({"--locale", locale, "--profile", "rfc8259", "--json", json(), corpus_.string()},
                 nullptr, {"LOCPATH=" + locales.string()});
-  ASSERT_LT(run.status, 2) << run.err;
+  ASSERT_LT(run.status_, 2) << run.err_;
   const JsonResults results(json());
   EXPECT_EQ(text(results.root()["locale"]), locale);
   for (const auto& document : documents) {
@@ -783,7 +782,7 @@ TEST_F(RunnerTest, CommaDecimalLocaleIsJudgedAsUnderC) {
     }
   }
   // Texts of the report are the "C" locale's.
-  EXPECT_EQ(run.out.find("1,5"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out_.find("1,5"), std::string::npos) << run.out_;
 }
 
 // ---------------------------------------------------------------------------
@@ -796,10 +795,10 @@ TEST_F(RunnerTest, GeneratedSetIsReproducibleFromItsSeed) {
   const std::string oneJson = test_files::read(json());
   const RunnerRun many =
       runRunner({"--generate", "300", "--seed", "7", "--jobs", "4", "--json", other});
-  ASSERT_LT(one.status, 2) << one.err;
-  EXPECT_EQ(many.status, one.status);
-  EXPECT_EQ(many.out, one.out);
-  EXPECT_EQ(many.err, one.err);
+  ASSERT_LT(one.status_, 2) << one.err_;
+  EXPECT_EQ(many.status_, one.status_);
+  EXPECT_EQ(many.out_, one.out_);
+  EXPECT_EQ(many.err_, one.err_);
   EXPECT_EQ(test_files::read(other), oneJson);
 
   const JsonResults results(json());
@@ -816,7 +815,7 @@ TEST_F(RunnerTest, GeneratedSetIsReproducibleFromItsSeed) {
   EXPECT_GT(expected["accept"], 100);
   EXPECT_GT(expected["reject"], 30);
 
-  ASSERT_LT(runRunner({"--generate", "300", "--seed", "8", "--json", other}).status, 2);
+  ASSERT_LT(runRunner({"--generate", "300", "--seed", "8", "--json", other}).status_, 2);
   EXPECT_NE(test_files::read(other), oneJson);
 }
 
@@ -826,7 +825,7 @@ TEST_F(RunnerTest, FindingsAreSavedAndRerunByName) {
   const fs::path findings = root_ / "findings" ;
   const RunnerRun run = runRunner(
       {"--generate", "400", "--seed", "3", "--save-findings", findings.string(), "--json", json()});
-  ASSERT_EQ(run.status, 1) << run.err;
+  ASSERT_EQ(run.status_, 1) << run.err_;
   std::map<std::string, std::string> reasons;  // by saved name
   {
     const JsonResults results(json());
@@ -838,14 +837,14 @@ TEST_F(RunnerTest, FindingsAreSavedAndRerunByName) {
       const fs::path saved = text(entry["saved_as"]);
       EXPECT_EQ(saved.parent_path(), findings);
       reasons[saved.filename().string()] = simdjson::minify(entry["reasons"]);
-      EXPECT_NE(run.out.find("  Saved as  : " + saved.string() + "\n"), std::string::npos);
+      EXPECT_NE(run.out_.find("  Saved as  : " + saved.string() + "\n"), std::string::npos);
     }
   }
   ASSERT_FALSE(reasons.empty());
-  EXPECT_NE(run.out.find(std::to_string(reasons.size()) + " deviating document(s) saved in " +
+  EXPECT_NE(run.out_.find(std::to_string(reasons.size()) + " deviating document(s) saved in " +
                          findings.string() + "\n"),
             std::string::npos)
-      << run.out;
+      << run.out_;
   std::vector<std::string> names;
   for (const auto& finding : reasons) names.push_back(finding.first);
   EXPECT_EQ(namesIn(findings), names);
@@ -858,8 +857,8 @@ TEST_F(RunnerTest, FindingsAreSavedAndRerunByName) {
   }
 
   const RunnerRun again = runRunner({"--json", json(), findings.string()});
-  EXPECT_EQ(again.status, 1);
-  EXPECT_EQ(again.err, "");  // each prefix is the reference's verdict
+  EXPECT_EQ(again.status_, 1);
+  EXPECT_EQ(again.err_, "");  // each prefix is the reference's verdict
   const JsonResults rerun(json());
   for (const auto& finding : reasons)
     EXPECT_EQ(simdjson::minify(rerun.document(finding.first)["reasons"]), finding.second)
@@ -873,11 +872,11 @@ TEST_F(RunnerTest, FindingsOfFilesKeepTheirNameInSafeBytes) {
   const fs::path findings = root_ / "findings";
   const RunnerRun run =
       runRunner({"--save-findings", findings.string(), "--json", json(), corpus_.string()});
-  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.status_, 1);
   EXPECT_EQ(namesIn(findings),
             (std::vector<std::string>{"plain.json", "y_--31m-red--.json"}));
   const RunnerRun again = runRunner({"--json", json(), findings.string()});
-  EXPECT_EQ(again.status, 1);
+  EXPECT_EQ(again.status_, 1);
   const JsonResults rerun(json());
   EXPECT_EQ(text(rerun.document("y_--31m-red--.json")["expected"]), "accept");
   EXPECT_EQ(simdjson::minify(rerun.document("plain.json")["reasons"]),
@@ -920,17 +919,17 @@ TEST_P(TerminalTest, OnlyATerminalOnStandardOutputGetsTheUpdatingLine) {
   options.stdout_ = GetParam().out;
   options.stderr_ = GetParam().err;
   const RunnerRun run = run_program::run(options);
-  EXPECT_EQ(run.status, piped.status);
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status_, piped.status_);
+  EXPECT_EQ(run.err_, "");
   if (GetParam().out == run_program::Output::Terminal) {
-    EXPECT_EQ(run.out.find("Checking "), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("\r\x1B[K200/200 documents, "), std::string::npos) << run.out;
+    EXPECT_EQ(run.out_.find("Checking "), std::string::npos) << run.out_;
+    EXPECT_NE(run.out_.find("\r\x1B[K200/200 documents, "), std::string::npos) << run.out_;
     // The line is taken off the screen before the records and the summary.
-    EXPECT_EQ(afterUpdatingLine(run.out), withoutCheckingLines(piped.out));
+    EXPECT_EQ(afterUpdatingLine(run.out_), withoutCheckingLines(piped.out_));
   } else {
     // As into a pipe, whatever standard error is: `... | tee log`.
-    EXPECT_EQ(run.out, piped.out);
-    EXPECT_EQ(run.out.find_first_of("\r\x1B"), std::string::npos);
+    EXPECT_EQ(run.out_, piped.out_);
+    EXPECT_EQ(run.out_.find_first_of("\r\x1B"), std::string::npos);
   }
 }
 
@@ -946,11 +945,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, TerminalTest, ::testing::ValuesIn(kTerminalCases
 // The report on a small corpus of reviewed documents, byte for byte.
 TEST(RunnerGoldenTest, ReportOnFixtureCorpus) {
   const RunnerRun run = runRunner({TEST_SOURCE_DIR "/fixtures"});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status_, 1);
+  EXPECT_EQ(run.err_, "");
   const std::string golden = test_files::read(TEST_SOURCE_DIR "/golden/fixtures_report.txt");
-  if (run.out != golden) {
-    test_files::write(TEST_BINARY_DIR "/fixtures_report.actual", run.out);
+  if (run.out_ != golden) {
+    test_files::write(TEST_BINARY_DIR "/fixtures_report.actual", run.out_);
     ADD_FAILURE() << "the report differs from golden/fixtures_report.txt; see\n  diff "
                   << TEST_SOURCE_DIR "/golden/fixtures_report.txt "
                   << TEST_BINARY_DIR "/fixtures_report.actual";
@@ -961,9 +960,9 @@ TEST(RunnerBundledCorpusTest, RunsWithoutPath) {
   if (!fs::is_directory(BUNDLED_CORPUS)) GTEST_SKIP() << "no bundled corpus";
   const RunnerRun bundled = runRunner({});
   const RunnerRun named = runRunner({BUNDLED_CORPUS});
-  EXPECT_LT(bundled.status, 2) << bundled.err;
-  EXPECT_EQ(bundled.status, named.status);
-  EXPECT_EQ(bundled.out, named.out);
+  EXPECT_LT(bundled.status_, 2) << bundled.err_;
+  EXPECT_EQ(bundled.status_, named.status_);
+  EXPECT_EQ(bundled.out_, named.out_);
 }
 
 } // namespace

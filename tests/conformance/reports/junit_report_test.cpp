@@ -8,6 +8,7 @@
 #include <string>
 
 #include "support/external_program.h"
+#include "support/run_program.h"
 #include "reports/results_fixture.h"
 #include "support/test_files.h"
 
@@ -94,14 +95,11 @@ protected:
 };
 
 TEST_F(JUnitSchemaTest, ValidAgainstTheSchemaCIServersRead) {
-  std::string output;
-  const std::string schema = std::string(REPORTS_TEST_DATA) + "/junit.xsd";
-  EXPECT_EQ(0, external_program::run(
-                   external_program::quote(XMLLINT_EXECUTABLE) +
-                       " --noout --schema " + external_program::quote(schema) +
-                       " " + external_program::quote(report_) + " 2>&1",
-                   output))
-      << output;
+  run_program::Options options;
+  options.argv_ = {XMLLINT_EXECUTABLE, "--noout", "--schema",
+                   std::string(REPORTS_TEST_DATA) + "/junit.xsd", report_};
+  const run_program::Result result = run_program::run(options);
+  EXPECT_EQ(0, result.status_) << result.out_ << result.err_;
 }
 
 TEST_F(JUnitSchemaTest, CountsAgreeWithTheTestcases) {
