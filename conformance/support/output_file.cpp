@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -121,9 +122,39 @@ bool writeStream(const OutputTarget& target, const std::string& content) {
   return ok;
 }
 
+// A rename is on disk once its directory is; a file system that cannot
+// sync a directory (EINVAL) has nothing more to do.
+bool syncDirectory(const std::string& directory) {
+  const int fd = open(directory.empty() ? "." : directory.c_str(),
+                      O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = fsync(fd) == 0 || errno == EINVAL;
+  const int saved = errno;
+  close(fd);
+  errno = saved;
+  return ok;
+}
+
 void removeAll(const std::vector<std::string>& temporaries) {
   for (const std::string& temporary : temporaries)
     if (!temporary.empty()) removeTemporary(temporary);
+}
+
+// Each directory a file was renamed into, once.
+bool syncDirectories(const std::vector<OutputFile>& outputs,
+                     const std::vector<OutputTarget>& targets, std::string& error) {
+  std::vector<std::string> synced;
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    if (targets[i].kind_ != OutputKind::File) continue;
+    const std::string directory = directoryOf(targets[i].path_);
+    if (std::find(synced.begin(), synced.end(), directory) != synced.end()) continue;
+    if (!syncDirectory(directory)) {
+      error = failure(outputs[i].path_, errno);
+      return false;
+    }
+    synced.push_back(directory);
+  }
+  return true;
 }
 
 } // namespace
@@ -188,7 +219,11 @@ bool checkOutput(const std::string& path, std::string& error) {
 bool replaceFile(const std::string& path, const std::string& content,
                  std::string& error) {
   const std::string temporary = writeTemporary(path, content);
-  if (!temporary.empty() && renameTemporary(temporary, path)) return true;
+  if (!temporary.empty() && renameTemporary(temporary, path)) {
+    if (syncDirectory(directoryOf(path))) return true;
+    error = std::strerror(errno);
+    return false;
+  }
   error = std::strerror(errno);
   if (!temporary.empty()) removeTemporary(temporary);
   return false;
@@ -225,7 +260,7 @@ bool writeOutputs(const std::vector<OutputFile>& outputs, std::string& error) {
     }
     temporaries[i].clear();
   }
-  return true;
+  return syncDirectories(outputs, targets, error);
 }
 
 } // namespace conformance

@@ -37,13 +37,16 @@ struct OutputFile {
 
 // Writes every output or replaces none: all temporaries are written and
 // flushed first, then the streams, and the files are renamed into place only
-// when all of that succeeded. On failure no temporary remains and no file is
-// replaced; a stream may have taken part of its content.
+// when all of that succeeded; then their directories are synced, which makes
+// the renames durable. On failure no temporary remains and no file is
+// replaced (but those renamed before a rename that failed); a stream may have
+// taken part of its content.
 bool writeOutputs(const std::vector<OutputFile>& outputs, std::string& error);
 
 // Replaces PATH itself (a link or a stream there included) with a file
-// holding content, by a temporary beside it renamed over it. False with the
-// reason when it cannot; then no temporary remains.
+// holding content, by a temporary beside it renamed over it, and syncs the
+// directory. False with the reason when it cannot; then no temporary
+// remains.
 bool replaceFile(const std::string& path, const std::string& content,
                  std::string& error);
 
