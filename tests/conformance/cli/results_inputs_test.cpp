@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/runner_process.h"
+#include "support/test_files.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ protected:
   void TearDown() override { fs::remove_all(root_); }
 
   RunnerRun runner(const std::vector<std::string>& args) {
-    return runner_process::run(root_, args);
+    return runner_process::run(args);
   }
 
   // A directory under the test's own, holding these documents.
@@ -41,7 +42,7 @@ TEST_F(ResultsInputsTest, ABaselineThatContradictsItselfIsRefusedNamingTheRecord
   const std::string documents = corpus("c", {{"n_b.json", "[1,]"}, {"y_a.json", "[1]"}});
   const std::string good = root_ + "good.json";
   ASSERT_EQ(0, runner({"--profile", "rfc8259", "--profile", "strict", "--json", good,
-                       documents}).status);
+                       documents}).status_);
   const std::string text = test_files::read(good);
   const std::size_t first = text.find("    {\"file\": \"n_b.json\"");
   const std::size_t second = text.find("    {\"file\": \"y_a.json\"");
@@ -74,10 +75,10 @@ TEST_F(ResultsInputsTest, ABaselineThatContradictsItselfIsRefusedNamingTheRecord
     test_files::write(path, baseline.text);
     const RunnerRun run = runner({"--profile", "rfc8259", "--profile", "strict",
                                   "--baseline", path, documents});
-    EXPECT_EQ(2, run.status) << baseline.name;
-    EXPECT_TRUE(contains(run.err, path + ": not a conformance runner output: " +
+    EXPECT_EQ(2, run.status_) << baseline.name;
+    EXPECT_TRUE(contains(run.err_, path + ": not a conformance runner output: " +
                                       baseline.error))
-        << baseline.name << ": " << run.err;
+        << baseline.name << ": " << run.err_;
   }
 }
 
@@ -87,13 +88,13 @@ TEST_F(ResultsInputsTest, DocumentsOfOneNameAreMatchedByTheirPath) {
   const std::string a = corpus("a", {{"y_x.json", "[1]"}});
   const std::string b = corpus("b", {{"y_x.json", "[2]"}});
   const std::string base = root_ + "base.json";
-  ASSERT_EQ(0, runner({"--profile", "rfc8259", "--json", base, a, b}).status);
+  ASSERT_EQ(0, runner({"--profile", "rfc8259", "--json", base, a, b}).status_);
   test_files::write(b + "y_x.json", "[2,]");
   const RunnerRun run = runner({"--profile", "rfc8259", "--baseline", base, b, a});
-  EXPECT_EQ(1, run.status) << run.err;
-  EXPECT_TRUE(contains(run.out, root_ + "b/y_x.json rfc8259: accepted -> rejected\n"))
-      << run.out;
-  EXPECT_TRUE(contains(run.out, "1 document(s) changed, 0 added, 0 removed\n")) << run.out;
+  EXPECT_EQ(1, run.status_) << run.err_;
+  EXPECT_TRUE(contains(run.out_, root_ + "b/y_x.json rfc8259: accepted -> rejected\n"))
+      << run.out_;
+  EXPECT_TRUE(contains(run.out_, "1 document(s) changed, 0 added, 0 removed\n")) << run.out_;
 }
 
 // Shards record what their run's documents were; a merge of shards of two
@@ -112,14 +113,14 @@ TEST_F(ResultsInputsTest, ShardsOfDifferentRunsDoNotMerge) {
       std::vector<std::string> args = {"--profile", "rfc8259", "--shard",
                                        std::to_string(shard) + "/2", "--json", json};
       args.insert(args.end(), runs[shard].begin(), runs[shard].end());
-      ASSERT_NE(2, runner(args).status) << runs[shard].front();
+      ASSERT_NE(2, runner(args).status_) << runs[shard].front();
       merge.push_back(json);
     }
     const RunnerRun run = runner(merge);
-    EXPECT_EQ(2, run.status) << runs[0].front();
-    EXPECT_TRUE(contains(run.err, "shard1.json: not a shard of the same run as " + root_ +
+    EXPECT_EQ(2, run.status_) << runs[0].front();
+    EXPECT_TRUE(contains(run.err_, "shard1.json: not a shard of the same run as " + root_ +
                                       "shard0.json: inputs \""))
-        << run.err;
+        << run.err_;
   }
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "cli/runner_process.h"
+#include "support/test_files.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -68,7 +69,7 @@ protected:
   void TearDown() override { fs::remove_all(root_); }
 
   RunnerRun runner(const std::vector<std::string>& args) {
-    return runner_process::run(root_, args);
+    return runner_process::run(args);
   }
 
   std::string root_;
@@ -111,23 +112,23 @@ TEST_F(UnreadInputsTest, EntriesThatCannotBeReadAreListedAndTheRunIsOpen) {
   const RunnerRun run = runner({"--profile", "rfc8259", "--max-document-size", "1",
                                 "--json", json, "--html", html, "--junit", junit,
                                 corpus_});
-  EXPECT_EQ(2, run.status) << run.out << run.err;
+  EXPECT_EQ(2, run.status_) << run.out_ << run.err_;
   for (const Entry& entry : entries) {
-    EXPECT_TRUE(contains(run.out, std::string("* ") + entry.name + " not read:\n"
+    EXPECT_TRUE(contains(run.out_, std::string("* ") + entry.name + " not read:\n"
                                   "  Reason    : " + entry.reason + "\n"))
-        << entry.name << "\n" << run.out;
+        << entry.name << "\n" << run.out_;
     EXPECT_TRUE(contains(test_files::read(json), std::string("\"not_read\": \"") +
                                                      entry.reason + "\""))
         << entry.name;
   }
-  EXPECT_FALSE(contains(run.out, "deviation"));
-  EXPECT_TRUE(contains(run.out, "Note: " + corpus_ + "y_same.json is the same file as " +
+  EXPECT_FALSE(contains(run.out_, "deviation"));
+  EXPECT_TRUE(contains(run.out_, "Note: " + corpus_ + "y_same.json is the same file as " +
                                     corpus_ + "y_a.json: checked once\n"))
-      << run.out;
-  EXPECT_TRUE(contains(run.out, "1/" + std::to_string(entries.size() + 1) +
+      << run.out_;
+  EXPECT_TRUE(contains(run.out_, "1/" + std::to_string(entries.size() + 1) +
                                     " documents conform (" +
                                     std::to_string(entries.size()) + " not read)\n"))
-      << run.out;
+      << run.out_;
   EXPECT_TRUE(contains(test_files::read(json), "\"not_read\": " +
                                                    std::to_string(entries.size()) + "}"));
   EXPECT_TRUE(contains(test_files::read(json),
@@ -157,11 +158,11 @@ TEST_F(UnreadInputsTest, ADocumentOverTheMemoryCapWhileReadIsNotRead) {
   makeSparse(corpus_ + "y_big.json", off_t(200) << 20);
   test_files::write(corpus_ + "y_b.json", "[2]");
   const RunnerRun run = runner({"--memory-limit", "64", "--profile", "rfc8259", corpus_});
-  EXPECT_EQ(2, run.status) << run.out << run.err;
-  EXPECT_TRUE(contains(run.out, "* y_big.json not read:\n"
+  EXPECT_EQ(2, run.status_) << run.out_ << run.err_;
+  EXPECT_TRUE(contains(run.out_, "* y_big.json not read:\n"
                                 "  Reason    : over the memory limit of 64 MiB while read\n"))
-      << run.out;
-  EXPECT_TRUE(contains(run.out, "1/2 documents conform (1 not read)\n")) << run.out;
+      << run.out_;
+  EXPECT_TRUE(contains(run.out_, "1/2 documents conform (1 not read)\n")) << run.out_;
 }
 
 // --baseline and --merge read regular files of bounded size only.
@@ -180,9 +181,9 @@ TEST_F(UnreadInputsTest, ResultsInputsMustBeRegularFilesOfBoundedSize) {
          {std::vector<std::string>{"--baseline", input.file, corpus_},
           std::vector<std::string>{"--merge", input.file}}) {
       const RunnerRun run = runner(args);
-      EXPECT_EQ(2, run.status) << args[0] << " " << input.file;
-      EXPECT_TRUE(contains(run.err, input.file + ": cannot be read: " + input.why))
-          << run.err;
+      EXPECT_EQ(2, run.status_) << args[0] << " " << input.file;
+      EXPECT_TRUE(contains(run.err_, input.file + ": cannot be read: " + input.why))
+          << run.err_;
     }
   }
 }
