@@ -7,6 +7,13 @@
 #include <string>
 #include <vector>
 
+// These cases exercise the classic Reader and FastWriter on purpose; 1.9.4
+// marks both deprecated.
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#endif
+
 CASE_FIXTURE(WriterTest, dropNullPlaceholders) {
   Json::FastWriter writer;
   Json::Value nullValue;
@@ -156,3 +163,6 @@ void registerWriterReaderCases(JsonTest::Runner& runner) {
   REGISTER_CASE(runner, ReaderTest, parseChineseWithOneError);
   REGISTER_CASE(runner, ReaderTest, parseWithDetailError);
 }
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif

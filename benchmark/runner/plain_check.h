@@ -60,7 +60,16 @@ public:
         judgedAccepted = true;
       }
     }
+    // The classic reader on purpose: the runner judges it too; 1.9.4 marks it
+    // deprecated.
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#endif
     Json::Reader legacy(Json::Features::strictMode());
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
     Json::Value value;
     try {
       accepted += legacy.parse(begin, end, value);

@@ -148,7 +148,16 @@ void ProfileReader::makeReader() {
     builder.settings_ = *profile_.settings_;
     charReader_.reset(builder.newCharReader());
   } else {
+    // The classic reader is one of the profiles judged; 1.9.4 marks it
+    // deprecated.
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#endif
     legacyReader_.reset(new Json::Reader(Json::Features::strictMode()));
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
   }
 }
 
