@@ -7,7 +7,11 @@
 #
 # --smoke runs every benchmark once on documents a hundredth of the size,
 # in a second or two: a check that everything works, not a measurement.
+# The build's output is in build.log in the build directory.
+#
+# Exit status: 0, or 2 when the build or the benchmark fails.
 set -euo pipefail
+# shellcheck source-path=SCRIPTDIR source=common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 build_dir=${BUILD_DIR:-$project_dir/build-benchmark}
 
@@ -17,7 +21,9 @@ if [ "${1:-}" = "--smoke" ]; then
   smoke=(--scale=0.01 --benchmark_min_time=0.001)
 fi
 
-install_missing cmake g++ libjsoncpp-dev libsimdjson-dev libgtest-dev libbenchmark-dev
-cmake -S "$project_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build_dir" --target library_benchmark --parallel "$(nproc 2>/dev/null || echo 2)"
-"$build_dir/benchmark/library_benchmark" "${smoke[@]}" "$@"
+start_log "$build_dir"
+install_missing "${base_packages[@]}" "${benchmark_packages[@]}" libgtest-dev
+configure "$build_dir" -DCMAKE_BUILD_TYPE=Release
+build "$build_dir" --target library_benchmark
+"$build_dir/benchmark/library_benchmark" "${smoke[@]}" "$@" ||
+  fail "library_benchmark failed"

@@ -12,7 +12,12 @@
 #   scripts/benchmark_runner.sh [--smoke] [--generate N] [CORPUS_DIR [ROUNDS]]
 #
 # --smoke runs both on few documents, to show that they build and run; its
-# figures mean little.
+# figures mean little. The build's output is in build.log in the build
+# directory.
+#
+# Exit status: 0, or 2 when the build or a benchmark fails.
+set -euo pipefail
+# shellcheck source-path=SCRIPTDIR source=common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 build_dir=${BUILD_DIR:-$project_dir/build-benchmark}
 
@@ -22,23 +27,27 @@ rounds=3
 while [ $# -gt 0 ]; do
   case $1 in
     --smoke) generated=2000; minimum=200; rounds=1; shift ;;
-    --generate) generated=$2; shift 2 ;;
+    --generate)
+      [ $# -ge 2 ] || fail "--generate takes a number of documents"
+      generated=$2; shift 2 ;;
     *) break ;;
   esac
 done
 corpus=${1:-$project_dir/corpus}
 rounds=${2:-$rounds}
 
+start_log "$build_dir"
 install_missing "${base_packages[@]}" libgtest-dev
-cmake -S "$project_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build_dir" \
+configure "$build_dir" -DCMAKE_BUILD_TYPE=Release
+build "$build_dir" \
   --target conformance_runner conformance_benchmark conformance_one_document \
-           conformance_generated_benchmark \
-  --parallel "$jobs" >/dev/null
+           conformance_generated_benchmark
 echo "-- the runner on a corpus"
 "$build_dir/benchmark/conformance_benchmark" "$corpus" \
   "$build_dir/conformance/conformance_runner" \
-  "$build_dir/benchmark/conformance_one_document" "$rounds" "$minimum"
+  "$build_dir/benchmark/conformance_one_document" "$rounds" "$minimum" ||
+  fail "conformance_benchmark failed"
 echo "-- the runner on generated documents"
 "$build_dir/benchmark/conformance_generated_benchmark" \
-  "$build_dir/conformance/conformance_runner" "$generated"
+  "$build_dir/conformance/conformance_runner" "$generated" ||
+  fail "conformance_generated_benchmark failed"

@@ -1,167 +1,368 @@
 #!/usr/bin/env bash
-# Compares two jsoncpp builds: builds conformance_runner against each
-# installation, runs both on the same corpus and prints what changed from A
-# to B (the runner's --baseline comparison), then compares their throughput
-# with scripts/compare_throughput.sh.
+# Compares two jsoncpp builds, A the old and B the new: builds the programs
+# against each installation, then
+# - runs conformance_runner of both on the same documents and prints what
+#   changed from A to B (the runner's --baseline comparison);
+# - runs each case runner (suite_runner) of both and prints the cases whose
+#   outcome or failure records differ (line numbers of source locations
+#   left out);
+# - compares their throughput (benchmark/throughput_comparison.py), the
+#   report kept in the build root as throughput.txt;
+# and ends with each side's absolute state and one verdict line.
 #
-#   scripts/compare_builds.sh [--no-throughput] [--fail-slower PERCENT]
-#                             PREFIX_A PREFIX_B [PATH...]
+#   scripts/compare_builds.sh [OPTION...] PREFIX_A PREFIX_B [PATH...]
 #
-# PREFIX is an installation prefix handed to CMake as CMAKE_PREFIX_PATH, or
-# "system" for the installed library. Each is built in a directory of its
-# own under $BUILD_ROOT (default build-compare/ in the project), or once
-# when both are the same. PATHs are run as the runner runs them; without
-# one, the bundled corpus.
+# PREFIX is an installation prefix (one holding lib/.../cmake/jsoncpp/), or
+# "system" for the installed library. Each side builds against its own
+# prefix only, and every program built must load its jsoncpp from there.
+# Each is built in a directory of its own under $BUILD_ROOT (default
+# build-compare/ in the project), or once when both are the same. PATHs are
+# run as the runner runs them; without one, the bundled corpus.
+#
+# Options:
+#   --generate N, --seed S, --profile NAME, --setting KEY=VALUE,
+#   --locale NAME       passed to both sides' conformance_runner
+#   --no-throughput     leave the throughput out
+#   --rounds N          throughput runs of each side (default 10)
+#   --benchmark-option OPTION
+#                       passed to every library_benchmark run (repeatable),
+#                       for example --scale=0.1 for a quick comparison
+#   --fail-slower PERCENT
+#                       a benchmark significantly slower on B by more than
+#                       PERCENT is a change
 #
 # Environment:
+#   JOBS                  build parallelism and the runner's --jobs
 #   PRELOAD_A, PRELOAD_B  a shim preloaded (LD_PRELOAD) in that side's runs
-#   RUNNER_A, RUNNER_B    a conformance_runner already built for that side,
-#                         used instead of building one
+#   BUILT_A, BUILT_B      a build directory of the project already built
+#                         against that side's jsoncpp, used instead of
+#                         building one
 #
-# Exit status: the comparison's (0 nothing changed, 1 something did, 2 an
-# error), or the throughput comparison's when that is higher.
+# Exit status: 0 no change, 1 a change (documents, cases, or throughput past
+# --fail-slower), 2 an error. Throughput changes are reported in any case.
+set -euo pipefail
+# shellcheck source-path=SCRIPTDIR source=common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
+# The programs that run cases and print suite_runner's report, each built
+# as the target of that name into the folder of that name.
+case_runners=(suite_runner)
+
 usage() {
-  echo "Usage: scripts/compare_builds.sh [--no-throughput]" \
-       "[--fail-slower PERCENT] PREFIX_A PREFIX_B [PATH...]" >&2
+  echo "Usage: scripts/compare_builds.sh [OPTION...] PREFIX_A PREFIX_B [PATH...]" \
+       "(see the comment at its top)" >&2
   exit 2
 }
 
 throughput=yes
-fail_slower=()
+throughput_options=()
+benchmark_options=()
+runner_options=()
 while [ $# -gt 0 ]; do
   case $1 in
     --no-throughput) throughput=no; shift ;;
-    --fail-slower)
+    --fail-slower | --rounds)
       [ $# -ge 2 ] || usage
-      fail_slower=(--fail-slower "$2"); shift 2 ;;
-    --fail-slower=*) fail_slower=(--fail-slower "${1#*=}"); shift ;;
-    --help|-h) usage ;;
+      throughput_options+=("$1" "$2"); shift 2 ;;
+    --fail-slower=* | --rounds=*) throughput_options+=("$1"); shift ;;
+    --benchmark-option)
+      [ $# -ge 2 ] || usage
+      benchmark_options+=("$2"); shift 2 ;;
+    --benchmark-option=*) benchmark_options+=("${1#*=}"); shift ;;
+    --generate | --seed | --profile | --setting | --locale)
+      [ $# -ge 2 ] || usage
+      runner_options+=("$1" "$2"); shift 2 ;;
+    --generate=* | --seed=* | --profile=* | --setting=* | --locale=*)
+      runner_options+=("$1"); shift ;;
+    --help | -h) usage ;;
     --) shift; break ;;
     -*) echo "compare_builds.sh: unknown option $1" >&2; usage ;;
     *) break ;;
   esac
 done
 [ $# -ge 2 ] || usage
-prefix_a=$1
-prefix_b=$2
+prefix_a=$(absolute_prefix "$1")
+prefix_b=$(absolute_prefix "$2")
 shift 2
 paths=("$@")
+[ -z "${PRELOAD_A:-}" ] || check_preload "$PRELOAD_A"
+[ -z "${PRELOAD_B:-}" ] || check_preload "$PRELOAD_B"
 
 build_root=${BUILD_ROOT:-$project_dir/build-compare}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+mkdir -p "$build_root"
+build_root=$(cd "$build_root" && pwd)
+start_log "$build_root"
 
-# An absolute prefix, or "system".
-absolute_prefix() {
-  if [ "$1" = system ]; then
-    echo system
-  elif [ -d "$1" ]; then
-    (cd "$1" && pwd)
-  else
-    echo "compare_builds.sh: $1 is not a directory (nor \"system\")" >&2
-    exit 2
-  fi
+# The path as shown: relative to the current directory when below it.
+shown() {
+  case $1 in
+    "$PWD"/*) echo "${1#"$PWD"/}" ;;
+    *) echo "$1" ;;
+  esac
 }
 
-# build_runner PREFIX BUILD_DIR: builds conformance_runner against PREFIX.
-# The found jsoncpp is forgotten first, so that a build directory that was
-# configured for another prefix finds this one.
-build_runner() {
+# build_side PREFIX DIR: the programs against PREFIX in DIR. The build is
+# optimised, for the throughput.
+build_side() {
   local prefix=$1 dir=$2
-  local log="$work/build.log"
-  local arguments=(-S "$project_dir" -B "$dir" -DBUILD_TESTING=OFF
-                   -Ujsoncpp_DIR)
-  local environment=(env)
-  if [ "$prefix" = system ]; then
-    arguments+=(-DCMAKE_PREFIX_PATH=)
-    environment+=(-u CMAKE_PREFIX_PATH)
-  else
-    arguments+=("-DCMAKE_PREFIX_PATH=$prefix")
-  fi
-  if ! "${environment[@]}" cmake "${arguments[@]}" >"$log" 2>&1 ||
-     ! cmake --build "$dir" --target conformance_runner --parallel "$jobs" \
-       >>"$log" 2>&1; then
-    cat "$log" >&2
-    echo "compare_builds.sh: building against $prefix failed" >&2
-    exit 2
-  fi
-  # The configure step names the jsoncpp it found.
-  grep -- '^-- jsoncpp ' "$log" | sed 's/^-- /  /' >&2 || true
+  local targets=(conformance_runner "${case_runners[@]}")
+  [ "$throughput" = no ] || targets+=(library_benchmark)
+  start_log "$dir"
+  echo "Building ${targets[*]} against $prefix in $(shown "$dir")" \
+       "(output in $(shown "$build_log"))" >&2
+  configure_against "$prefix" "$dir" -DCMAKE_BUILD_TYPE=Release \
+    -DBUILD_TESTING=OFF
+  build "$dir" --target "${targets[@]}"
+  grep -- '^-- jsoncpp ' "$build_log" | tail -n 1 | sed 's/^-- /  /' >&2 || true
 }
 
-# run_side PRELOAD RUNNER ARGUMENT...: the runner, with the shim preloaded
+# side_programs DIR: the programs of a side's build that must load its
+# jsoncpp.
+side_programs() {
+  local dir=$1 runner
+  echo "$dir/conformance/conformance_runner"
+  for runner in "${case_runners[@]}"; do
+    echo "$dir/$runner/$runner"
+  done
+  [ "$throughput" = no ] || echo "$dir/benchmark/library_benchmark"
+}
+
+if [ -z "${BUILT_A:-}" ] || [ -z "${BUILT_B:-}" ]; then
+  packages=("${base_packages[@]}")
+  [ "$throughput" = no ] || packages+=("${benchmark_packages[@]}")
+  install_missing "${packages[@]}"
+fi
+dir_a=${BUILT_A:-$build_root/a}
+dir_b=${BUILT_B:-$build_root/b}
+[ -n "${BUILT_A:-}" ] || build_side "$prefix_a" "$dir_a"
+if [ -z "${BUILT_B:-}" ]; then
+  if [ -z "${BUILT_A:-}" ] && [ "$prefix_b" = "$prefix_a" ]; then
+    dir_b=$dir_a
+  else
+    build_side "$prefix_b" "$dir_b"
+  fi
+fi
+mapfile -t programs_a < <(side_programs "$dir_a")
+mapfile -t programs_b < <(side_programs "$dir_b")
+for program in "${programs_a[@]}" "${programs_b[@]}"; do
+  [ -x "$program" ] || fail "$program was not built"
+done
+check_loads_from "$prefix_a" "${programs_a[@]}"
+check_loads_from "$prefix_b" "${programs_b[@]}"
+
+# run_side PRELOAD PROGRAM ARGUMENT...: the program, with the shim preloaded
 # when one is given (AddressSanitizer then lets it come first).
 run_side() {
-  local preload=$1 runner=$2
+  local preload=$1 program=$2
   shift 2
   if [ -n "$preload" ]; then
-    LD_PRELOAD="$preload" \
+    LD_PRELOAD="$preload${LD_PRELOAD:+:$LD_PRELOAD}" \
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
-      "$runner" "$@"
+      "$program" "$@"
   else
-    "$runner" "$@"
+    "$program" "$@"
   fi
 }
-
-prefix_a=$(absolute_prefix "$prefix_a")
-prefix_b=$(absolute_prefix "$prefix_b")
-runner_a=${RUNNER_A:-}
-runner_b=${RUNNER_B:-}
-if [ -z "$runner_a" ] || [ -z "$runner_b" ]; then
-  install_missing "${base_packages[@]}"
-fi
-if [ -z "$runner_a" ]; then
-  echo "Building conformance_runner against $prefix_a" >&2
-  build_runner "$prefix_a" "$build_root/a"
-  runner_a="$build_root/a/conformance/conformance_runner"
-fi
-if [ -z "$runner_b" ]; then
-  if [ -z "${RUNNER_A:-}" ] && [ "$prefix_b" = "$prefix_a" ]; then
-    runner_b=$runner_a
-  else
-    echo "Building conformance_runner against $prefix_b" >&2
-    build_runner "$prefix_b" "$build_root/b"
-    runner_b="$build_root/b/conformance/conformance_runner"
-  fi
-fi
 
 describe() {
-  echo "$1: $2${3:+ with LD_PRELOAD=$3}"
+  echo "$1: $2, jsoncpp from $(shown "$3")${4:+ with LD_PRELOAD=$4}"
 }
-describe A "$prefix_a" "${PRELOAD_A:-}"
-describe B "$prefix_b" "${PRELOAD_B:-}"
+describe "A (old)" "$prefix_a" "$(loaded_jsoncpp "${programs_a[0]}")" "${PRELOAD_A:-}"
+describe "B (new)" "$prefix_b" "$(loaded_jsoncpp "${programs_b[0]}")" "${PRELOAD_B:-}"
 
-# A's results are B's baseline. A's own report is not shown: a deviation
-# that both builds have is no change.
+results=$build_root/results
+mkdir -p "$results"
+
+# -- Conformance. A's results are B's baseline; A's own report is kept in
+# the results, not shown: a deviation both builds have is no change.
+echo
+echo "== conformance_runner"
+runner_arguments=(--jobs "$build_jobs" "${runner_options[@]}")
 status=0
-run_side "${PRELOAD_A:-}" "$runner_a" --json "$work/a.json" -- "${paths[@]}" \
-  >"$work/a.txt" || status=$?
-if [ "$status" -ge 2 ]; then
-  echo "compare_builds.sh: the run against $prefix_a failed" >&2
-  exit 2
-fi
+run_side "${PRELOAD_A:-}" "${programs_a[0]}" "${runner_arguments[@]}" \
+  --json "$results/a.json" -- "${paths[@]}" >"$results/conformance_a.txt" ||
+  status=$?
+[ "$status" -le 1 ] || fail "the run against $prefix_a failed (status $status)"
+# B runs as the one shard of one, so that its results can be both reported
+# in full and compared with A's.
 status=0
-run_side "${PRELOAD_B:-}" "$runner_b" --baseline "$work/a.json" \
-  --json "$work/b.json" -- "${paths[@]}" || status=$?
-if [ "$status" -ge 2 ]; then
-  echo "compare_builds.sh: the run against $prefix_b failed" >&2
-  exit 2
+run_side "${PRELOAD_B:-}" "${programs_b[0]}" "${runner_arguments[@]}" \
+  --shard 0/1 --json "$results/b.json" -- "${paths[@]}" \
+  >"$results/conformance_b.txt" || status=$?
+[ "$status" -le 1 ] || fail "the run against $prefix_b failed (status $status)"
+conformance_status=0
+"${programs_b[0]}" --merge --baseline "$results/a.json" "$results/b.json" |
+  tee "$results/conformance_changes.txt" || conformance_status=$?
+[ "$conformance_status" -le 1 ] ||
+  fail "comparing B's results with A's failed (status $conformance_status)"
+
+# deviating SUMMARY_FILE: "D N", D of N documents deviating, from the
+# runner's summary line.
+deviating() {
+  local line
+  line=$(tail -n 1 "$1")
+  case $line in
+    "All "*" documents conform")
+      line=${line#All }
+      echo "0 ${line%% *}" ;;
+    [0-9]*/[0-9]*" documents conform"*)
+      local conform=${line%%/*} rest=${line#*/}
+      echo "$((${rest%% *} - conform)) ${rest%% *}" ;;
+    *) fail "no summary line at the end of $1" ;;
+  esac
+}
+read -r deviating_a documents_a < <(deviating "$results/conformance_a.txt")
+read -r deviating_b documents_b < <(deviating "$results/conformance_b.txt")
+conformance_state="A: $deviating_a of $documents_a documents deviate; B:"
+if [ "$conformance_status" -eq 0 ]; then
+  conformance_verdict="no change"
+  conformance_state+=" the same $deviating_b"
+else
+  changed=$(sed -n 's/^\([0-9]*\) document(s) changed, \([0-9]*\) added, \([0-9]*\) removed$/\1 changed, \2 added, \3 removed/p' \
+              "$results/conformance_changes.txt")
+  conformance_verdict="documents differ (${changed:-see above})"
+  conformance_state+=" $deviating_b of $documents_b"
 fi
 
-if [ "$throughput" = yes ]; then
-  compare_throughput="$project_dir/scripts/compare_throughput.sh"
-  if [ ! -x "$compare_throughput" ]; then
-    echo "compare_builds.sh: $compare_throughput not found;" \
-         "--no-throughput compares conformance only" >&2
-    exit 2
-  fi
+# -- The case runners. normalise_report REPORT: one line per case and
+# outcome ("NAME<tab>OK"), then its failure records ("NAME<tab>  RECORD",
+# line numbers of source locations replaced by LINE), grouped by case.
+normalise_report() {
+  awk '
+    /^Testing .*: (OK|FAILED)$/ {
+      line = substr($0, 9); outcome = line; sub(/.*: /, "", outcome)
+      sub(/: (OK|FAILED)$/, "", line); print line "\t" outcome; next
+    }
+    /^\* Detail of .* test failure:$/ {
+      current = substr($0, 13); sub(/ test failure:$/, "", current); next
+    }
+    /^All [0-9]+ tests passed$/ || /^[0-9]+\/[0-9]+ tests passed \(/ { next }
+    current != "" {
+      record = $0; gsub(/\([0-9]+\): /, "(LINE): ", record)
+      print current "\t  " record
+    }' "$1" | sort -s -t "$(printf '\t')" -k 1,1
+}
+
+# case_differences A B: the cases whose lines differ, with both sides'
+# outcome and records.
+case_differences() {
+  awk -F '\t' '
+    FNR == 1 { side++ }
+    {
+      if (!(($1, side) in block)) {
+        if (!($1 in seen)) { seen[$1] = 1; order[++names] = $1 }
+        outcome[$1, side] = $2
+      } else records[$1, side] = records[$1, side] "\n    " $2
+      block[$1, side] = block[$1, side] "\n" $2
+    }
+    END {
+      for (i = 1; i <= names; i++) {
+        name = order[i]
+        if (block[name, 1] == block[name, 2]) continue
+        a = ((name, 1) in outcome) ? outcome[name, 1] : "missing"
+        b = ((name, 2) in outcome) ? outcome[name, 2] : "missing"
+        if (a == b) print name ": " a " on both, with other records"
+        else print name ": " a " -> " b
+        if (records[name, 1] != "") print "  A:" records[name, 1]
+        if (records[name, 2] != "") print "  B:" records[name, 2]
+      }
+    }' "$1" "$2"
+}
+
+# passed REPORT: "P/N", from the summary line.
+passed() {
+  local line
+  line=$(tail -n 1 "$1")
+  case $line in
+    "All "*" tests passed")
+      line=${line#All }
+      echo "${line%% *}/${line%% *}" ;;
+    [0-9]*/[0-9]*" tests passed ("*) echo "${line%% *}" ;;
+    *) fail "no summary line at the end of $1" ;;
+  esac
+}
+
+suite_changed=0
+suite_state=()
+for index in "${!case_runners[@]}"; do
+  runner=${case_runners[$index]}
+  program_a=${programs_a[$((index + 1))]}
+  program_b=${programs_b[$((index + 1))]}
   echo
-  throughput_status=0
-  PRELOAD_A="${PRELOAD_A:-}" PRELOAD_B="${PRELOAD_B:-}" \
-    "$compare_throughput" "$prefix_a" "$prefix_b" "${fail_slower[@]}" ||
-    throughput_status=$?
-  [ "$throughput_status" -gt "$status" ] && status=$throughput_status
+  echo "== $runner"
+  for side in a b; do
+    if [ "$side" = a ]; then
+      preload=${PRELOAD_A:-} program=$program_a
+    else
+      preload=${PRELOAD_B:-} program=$program_b
+    fi
+    # A case runner's status is its own (suite_runner always exits with 0):
+    # the report's summary line tells how it went.
+    run_side "$preload" "$program" >"$results/${runner}_$side.txt" 2>&1 || true
+    normalise_report "$results/${runner}_$side.txt" >"$results/${runner}_$side.cases"
+  done
+  passed_a=$(passed "$results/${runner}_a.txt")
+  passed_b=$(passed "$results/${runner}_b.txt")
+  differences=$(case_differences "$results/${runner}_a.cases" \
+                  "$results/${runner}_b.cases")
+  if [ -z "$differences" ]; then
+    echo "No case differs"
+  else
+    echo "$differences"
+    count=$(grep -c '^[^ ]' <<<"$differences")
+    echo
+    echo "$count case(s) differ"
+    suite_changed=$((suite_changed + count))
+  fi
+  if [ "$passed_a" = "$passed_b" ] && [ -z "$differences" ]; then
+    suite_state+=("$runner: $passed_a on both")
+  else
+    suite_state+=("$runner: A $passed_a; B $passed_b")
+  fi
+done
+if [ "$suite_changed" -eq 0 ]; then
+  suite_verdict="no change"
+else
+  suite_verdict="$suite_changed case(s) differ"
 fi
-exit "$status"
+
+# -- Throughput.
+throughput_status=0
+throughput_verdict="not measured"
+if [ "$throughput" = yes ]; then
+  echo
+  echo "== throughput"
+  python=/usr/bin/python3
+  [ -x "$python" ] || python=python3
+  report=$build_root/throughput.txt
+  PRELOAD_A="${PRELOAD_A:-}" PRELOAD_B="${PRELOAD_B:-}" \
+    "$python" "$project_dir/benchmark/throughput_comparison.py" \
+      --work-dir "$build_root/throughput" "${throughput_options[@]}" \
+      "${programs_a[-1]}" "${programs_b[-1]}" -- "${benchmark_options[@]}" \
+      2>>"$build_log" | tee "$report" || throughput_status=$?
+  [ "$throughput_status" -le 1 ] ||
+    fail "the throughput comparison failed (status $throughput_status;" \
+         "its messages are in $(shown "$build_log"))"
+  echo "Throughput report: $(shown "$report")"
+  slower=$(grep -c '% slower, significant' "$report" || true)
+  faster=$(grep -c '% faster, significant' "$report" || true)
+  if [ "$slower" -eq 0 ] && [ "$faster" -eq 0 ]; then
+    throughput_verdict="no significant change"
+  else
+    throughput_verdict="$slower significantly slower, $faster significantly faster"
+  fi
+fi
+
+echo
+echo "== state"
+echo "conformance: $conformance_state"
+for line in "${suite_state[@]}"; do
+  echo "$line"
+done
+echo "conformance: $conformance_verdict; suite: $suite_verdict;" \
+     "throughput: $throughput_verdict"
+if [ "$conformance_status" -ne 0 ] || [ "$suite_changed" -ne 0 ] ||
+   [ "$throughput_status" -ne 0 ]; then
+  exit 1
+fi
+exit 0

@@ -5,51 +5,44 @@
 #       [other options of benchmark/throughput_comparison.py]
 #       [-- library_benchmark options]
 #
-# A PREFIX is an installation prefix (one holding lib/cmake/jsoncpp/) or
+# A PREFIX is an installation prefix (one holding lib/.../cmake/jsoncpp/) or
 # "system" for the installed library. Each side is built optimised in a
 # directory of its own (build-throughput-a/ and build-throughput-b/, or
-# BUILD_DIR_A and BUILD_DIR_B), then both run in turn on this machine and
-# every benchmark gets a verdict: its change, and whether it is beyond the
-# noise. PRELOAD_A or PRELOAD_B in the environment preloads a shared object
-# into that side's runs only.
+# BUILD_DIR_A and BUILD_DIR_B) against that jsoncpp only, then both run in
+# turn on this machine and every benchmark gets a verdict: its change, and
+# whether it is beyond the noise. PRELOAD_A or PRELOAD_B in the environment
+# preloads a shared object into that side's runs only.
 #
 # Exit status: 0, or 1 when --fail-slower PERCENT is given and a benchmark is
 # significantly slower on B by more than PERCENT; 2 on an error.
 set -euo pipefail
+# shellcheck source-path=SCRIPTDIR source=common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 if [ $# -lt 2 ]; then
   sed -n '2,17s/^# \{0,1\}//p' "${BASH_SOURCE[0]}" >&2
   exit 2
 fi
-prefix_a=$1
-prefix_b=$2
+prefix_a=$(absolute_prefix "$1")
+prefix_b=$(absolute_prefix "$2")
 shift 2
-
-install_missing cmake g++ libjsoncpp-dev libsimdjson-dev libbenchmark-dev \
-  libbenchmark-tools python3-scipy
-
-# Configures and builds library_benchmark against one prefix. The cached
-# location of jsoncpp is dropped first, so that a directory built against
-# another prefix before finds this one.
-build_side() {
-  local prefix=$1 dir=$2
-  local prefix_path=""
-  if [ "$prefix" != system ]; then
-    if [ ! -d "$prefix" ]; then
-      echo "No such installation prefix: $prefix" >&2
-      exit 2
-    fi
-    prefix_path=$(cd "$prefix" && pwd)
-  fi
-  cmake -S "$project_dir" -B "$dir" -U jsoncpp_DIR \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix_path" \
-    -DJSONTEST_BUILD_TESTS=OFF -DBUILD_TESTING=OFF
-  cmake --build "$dir" --target library_benchmark --parallel "$(nproc 2>/dev/null || echo 2)"
-}
+[ -z "${PRELOAD_A:-}" ] || check_preload "$PRELOAD_A"
+[ -z "${PRELOAD_B:-}" ] || check_preload "$PRELOAD_B"
 
 dir_a=${BUILD_DIR_A:-$project_dir/build-throughput-a}
 dir_b=${BUILD_DIR_B:-$project_dir/build-throughput-b}
+start_log "$dir_a"
+install_missing "${base_packages[@]}" "${benchmark_packages[@]}"
+
+# Configures and builds library_benchmark against one prefix.
+build_side() {
+  local prefix=$1 dir=$2
+  start_log "$dir"
+  echo "Building library_benchmark against $prefix in $dir" >&2
+  configure_against "$prefix" "$dir" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+  build "$dir" --target library_benchmark
+  check_loads_from "$prefix" "$dir/benchmark/library_benchmark"
+}
 build_side "$prefix_a" "$dir_a"
 build_side "$prefix_b" "$dir_b"
 

@@ -6,7 +6,13 @@
 #   scripts/run_benchmark.sh [--smoke] [SECTION...]
 #
 # --smoke runs each section for a few milliseconds only, to show that it
-# builds and runs; its figures mean nothing. With no SECTION, all run.
+# builds and runs; its figures mean nothing. With no SECTION, all run. The
+# build's output is in build.log in the build directory.
+#
+# Exit status: 0, or 2 when a build or a benchmark fails or a SECTION is
+# unknown.
+set -euo pipefail
+# shellcheck source-path=SCRIPTDIR source=common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 build_dir=${BUILD_DIR:-$project_dir/build-benchmark}
 
@@ -23,8 +29,9 @@ sections=(check runner library)
 # Cost of one passing check of each form against GoogleTest's assertions and
 # the bare comparison.
 section_check() {
-  cmake --build "$build_dir" --target check_benchmark --parallel "$jobs"
-  "$build_dir/benchmark/check_benchmark" "${smoke[@]}"
+  build "$build_dir" --target check_benchmark
+  "$build_dir/benchmark/check_benchmark" "${smoke[@]}" ||
+    fail "check_benchmark failed"
 }
 
 # The conformance runner against an in-process loop and one process per
@@ -43,12 +50,12 @@ selected=("$@")
 [ ${#selected[@]} -eq 0 ] && selected=("${sections[@]}")
 for section in "${selected[@]}"; do
   if ! declare -F "section_$section" >/dev/null; then
-    echo "Unknown section '$section'; sections: ${sections[*]}" >&2
-    exit 2
+    fail "unknown section '$section'; sections: ${sections[*]}"
   fi
 done
 
-install_missing "${base_packages[@]}" libgtest-dev libbenchmark-dev
+start_log "$build_dir"
+install_missing "${base_packages[@]}" "${benchmark_packages[@]}" libgtest-dev
 configure "$build_dir" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON
 for section in "${selected[@]}"; do
   echo "== Benchmark section: $section"
