@@ -18,12 +18,15 @@ given. PRELOAD_A and PRELOAD_B in the environment name a shared object to
 preload into that side's runs only.
 
 Exit status: 0, or 1 when --fail-slower PERCENT is given and a benchmark is
-significantly slower on B by more than PERCENT; 2 when a run fails or the
-command line is wrong.
+significantly slower on B by more than PERCENT; 2 when a run fails, the
+command line is wrong (a PERCENT or level that is not a finite number), no
+benchmark ran, a benchmark is measured on one side only, or a time is not
+a positive number.
 """
 
 import argparse
 import json
+import math
 import os
 import statistics
 import subprocess
@@ -85,6 +88,15 @@ def parse_arguments(argv):
     arguments = parser.parse_args(argv)
     if arguments.rounds < 1 or arguments.repetitions < 1:
         parser.error("--rounds and --repetitions take a number of at least 1")
+    # float() takes "nan" and "inf", which would make every gate pass.
+    for option, value in (("--alpha", arguments.alpha),
+                          ("--min-change", arguments.min_change),
+                          ("--fail-slower", arguments.fail_slower)):
+        if value is not None and (not math.isfinite(value) or value < 0):
+            parser.error("%s takes a finite number of at least 0, not %s"
+                         % (option, value))
+    if not 0 < arguments.alpha < 1:
+        parser.error("--alpha takes a level between 0 and 1")
     if not any(option.startswith("--benchmark_min_time")
                for option in benchmark_options):
         benchmark_options.insert(0, "--benchmark_min_time=0.1")
@@ -123,6 +135,9 @@ def run_side(arguments, side, program, round_index, log):
     if status != 0:
         raise Failure("%s exited with %d; its output is in %s"
                       % (program, status, log.name))
+    if not os.path.exists(output) or os.path.getsize(output) == 0:
+        raise Failure("%s ran no benchmark (does a --benchmark_filter match "
+                      "none?); its output is in %s" % (program, log.name))
     return output
 
 
@@ -153,6 +168,14 @@ def merge(paths, destination):
                 errors[entry["run_name"]] = entry.get("error_message", "")
             elif entry.get("run_type", "iteration") == "iteration":
                 merged["benchmarks"].append(entry)
+    if not merged["benchmarks"] and not errors:
+        raise Failure("no benchmark in %s" % ", ".join(paths))
+    for entry in merged["benchmarks"]:
+        time = entry.get("cpu_time")
+        if not isinstance(time, (int, float)) or not math.isfinite(time) \
+                or time <= 0:
+            raise Failure("%s has a CPU time of %s in %s, not a positive "
+                          "number" % (entry["name"], time, ", ".join(paths)))
     with open(destination, "w") as target:
         json.dump(merged, target)
     return merged, errors
@@ -216,6 +239,16 @@ def compare(arguments):
         merged[side], errors[side] = merge(
             outputs[side], os.path.join(arguments.work_dir, side + ".json"))
 
+    times = {side: cpu_times(merged[side]) for side in "AB"}
+    # A benchmark that failed on a side is reported below; one that is not
+    # there at all would otherwise vanish from the comparison.
+    for side, other in ("AB", "BA"):
+        missing = sorted(set(times[side]) - set(times[other])
+                         - set(errors[other]))
+        if missing:
+            raise Failure("measured on %s only: %s"
+                          % (side, ", ".join(words(name) for name in missing)))
+
     report_path = os.path.join(arguments.work_dir, "compare.txt")
     difference_path = os.path.join(arguments.work_dir, "difference.json")
     with open(report_path, "w") as report:
@@ -231,7 +264,6 @@ def compare(arguments):
     with open(difference_path) as source:
         difference = json.load(source)
 
-    times = {side: cpu_times(merged[side]) for side in "AB"}
     print("Throughput of B against A: CPU time per document, the median of "
           "each side's runs.")
     print("A U test at alpha %g tells a change from the noise; changes under "

@@ -47,10 +47,14 @@ start_log() {
 
 # run_step WHAT COMMAND...: runs a build or install step with its output in
 # the log; when it fails, the log's end goes to stderr and the status is 2.
+# Without a log (a caller that only installs), the output goes to stderr.
 run_step() {
   local what=$1
   shift
-  [ -n "$build_log" ] || fail "run_step before start_log"
+  if [ -z "$build_log" ]; then
+    "$@" >&2 || fail "$what failed"
+    return 0
+  fi
   echo "\$ $*" >>"$build_log"
   if ! "$@" >>"$build_log" 2>&1; then
     echo "$script_name: $what failed; the end of $build_log:" >&2
@@ -78,7 +82,7 @@ install_missing() {
     fi
     sudo=(sudo)
   fi
-  echo "Installing ${missing[*]} (apt-get; output in $build_log)" >&2
+  echo "Installing ${missing[*]} (apt-get${build_log:+; output in $build_log})" >&2
   # sudo resets the environment, so the variable goes through env.
   run_step "apt-get update" \
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q

@@ -127,6 +127,17 @@ side_programs() {
   [ "$throughput" = no ] || echo "$dir/benchmark/library_benchmark"
 }
 
+# check_side PREFIX PROGRAM...: the programs are there and load the jsoncpp
+# under PREFIX.
+check_side() {
+  local prefix=$1 program
+  shift
+  for program in "$@"; do
+    [ -x "$program" ] || fail "$program was not built"
+  done
+  check_loads_from "$prefix" "$@"
+}
+
 if [ -z "${BUILT_A:-}" ] || [ -z "${BUILT_B:-}" ]; then
   packages=("${base_packages[@]}")
   [ "$throughput" = no ] || packages+=("${benchmark_packages[@]}")
@@ -135,6 +146,9 @@ fi
 dir_a=${BUILT_A:-$build_root/a}
 dir_b=${BUILT_B:-$build_root/b}
 [ -n "${BUILT_A:-}" ] || build_side "$prefix_a" "$dir_a"
+# A is checked before B is built: a wrong prefix fails early.
+mapfile -t programs_a < <(side_programs "$dir_a")
+check_side "$prefix_a" "${programs_a[@]}"
 if [ -z "${BUILT_B:-}" ]; then
   if [ -z "${BUILT_A:-}" ] && [ "$prefix_b" = "$prefix_a" ]; then
     dir_b=$dir_a
@@ -142,13 +156,8 @@ if [ -z "${BUILT_B:-}" ]; then
     build_side "$prefix_b" "$dir_b"
   fi
 fi
-mapfile -t programs_a < <(side_programs "$dir_a")
 mapfile -t programs_b < <(side_programs "$dir_b")
-for program in "${programs_a[@]}" "${programs_b[@]}"; do
-  [ -x "$program" ] || fail "$program was not built"
-done
-check_loads_from "$prefix_a" "${programs_a[@]}"
-check_loads_from "$prefix_b" "${programs_b[@]}"
+check_side "$prefix_b" "${programs_b[@]}"
 
 # run_side PRELOAD PROGRAM ARGUMENT...: the program, with the shim preloaded
 # when one is given (AddressSanitizer then lets it come first).
@@ -225,13 +234,16 @@ else
 fi
 
 # -- The case runners. normalise_report REPORT: one line per case and
-# outcome ("NAME<tab>OK"), then its failure records ("NAME<tab>  RECORD",
-# line numbers of source locations replaced by LINE), grouped by case.
+# outcome ("NAME<tab>OK"), then its failure records ("NAME<tab>RECORD", line
+# numbers of source locations replaced by LINE), grouped by case in the
+# order the cases ran.
 normalise_report() {
   awk '
     /^Testing .*: (OK|FAILED)$/ {
       line = substr($0, 9); outcome = line; sub(/.*: /, "", outcome)
-      sub(/: (OK|FAILED)$/, "", line); print line "\t" outcome; next
+      sub(/: (OK|FAILED)$/, "", line)
+      if (!(line in order)) order[line] = ++cases
+      print order[line] "\t" line "\t" outcome; next
     }
     /^\* Detail of .* test failure:$/ {
       current = substr($0, 13); sub(/ test failure:$/, "", current); next
@@ -239,8 +251,9 @@ normalise_report() {
     /^All [0-9]+ tests passed$/ || /^[0-9]+\/[0-9]+ tests passed \(/ { next }
     current != "" {
       record = $0; gsub(/\([0-9]+\): /, "(LINE): ", record)
-      print current "\t  " record
-    }' "$1" | sort -s -t "$(printf '\t')" -k 1,1
+      if (!(current in order)) order[current] = ++cases
+      print order[current] "\t" current "\t" record
+    }' "$1" | sort -s -n -k 1,1 | cut -f 2-
 }
 
 # case_differences A B: the cases whose lines differ, with both sides'

@@ -2,19 +2,34 @@
 # GOLDEN. With NORMALISE set, the line numbers of source locations
 # "path(line): " are replaced by "LINE" first: they change with every edit of
 # a case file, while the path is part of what is checked. The exit status
-# must be EXPECTED_STATUS (default 0). With the environment variable
-# UPDATE_GOLDEN set, a differing GOLDEN is rewritten instead, for review.
+# must be EXPECTED_STATUS (default 0), and with EXPECTED_ERROR given, the
+# standard error must match that regular expression. With the environment
+# variable UPDATE_GOLDEN set, a differing GOLDEN is rewritten instead, for
+# review.
 #
 #   cmake -DPROGRAM=... -DGOLDEN=... [-DARGS=a;b] [-DNORMALISE=ON]
-#         [-DEXPECTED_STATUS=0] [-DACTUAL_OUT=file] -P compare_output.cmake
+#         [-DEXPECTED_STATUS=0] [-DEXPECTED_ERROR=regex] [-DACTUAL_OUT=file]
+#         -P compare_output.cmake
 if(NOT DEFINED EXPECTED_STATUS)
   set(EXPECTED_STATUS 0)
 endif()
 
-execute_process(
-  COMMAND "${PROGRAM}" ${ARGS}
-  OUTPUT_VARIABLE actual
-  RESULT_VARIABLE status)
+if(DEFINED EXPECTED_ERROR)
+  execute_process(
+    COMMAND "${PROGRAM}" ${ARGS}
+    OUTPUT_VARIABLE actual
+    ERROR_VARIABLE errors
+    RESULT_VARIABLE status)
+  if(NOT errors MATCHES "${EXPECTED_ERROR}")
+    message(FATAL_ERROR "The standard error does not match "
+                        "'${EXPECTED_ERROR}':\n${errors}")
+  endif()
+else()
+  execute_process(
+    COMMAND "${PROGRAM}" ${ARGS}
+    OUTPUT_VARIABLE actual
+    RESULT_VARIABLE status)
+endif()
 
 if(NORMALISE)
   string(REGEX REPLACE "([^ \n]+)\\([0-9]+\\): " "\\1(LINE): " actual

@@ -1,8 +1,13 @@
-// scripts/compare_builds.sh through its command line: the installed library
-// against itself, with a shim of our own preloaded on one side that makes
-// the readers refuse a scalar at the top. The comparison must list exactly
-// the documents that shim affects. The corpus directory's name is hostile
-// to a shell, which must see it only as data.
+// scripts/compare_builds.sh through its command line.
+// - The installed library against itself, this build's programs on both
+//   sides, a shim of our own preloaded on one: the comparison must list
+//   exactly the documents and cases that shim affects, and end with the
+//   verdict. The corpus directory's name is hostile to a shell, which must
+//   see it only as data.
+// - Errors, status 2 each: a prefix without jsoncpp, a preload that is
+//   missing or cannot be loaded, a prefix whose jsoncpp is another library.
+// - Debian 11's jsoncpp 1.9.4, fetched by scripts/fetch_debian_jsoncpp.sh,
+//   against the installed one, for real (skipped when it cannot be fetched).
 #include <gtest/gtest.h>
 #include <json/version.h>
 
@@ -20,6 +25,18 @@ namespace fs = std::filesystem;
 using ScriptRun = run_program::Result;
 
 const std::string kVersion = JSONCPP_VERSION_STRING;
+const std::string kThisBuild = "BUILT_A=" BUILD_DIR;
+const std::string kThisBuildB = "BUILT_B=" BUILD_DIR;
+
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// The last line, without its line feed.
+std::string lastLine(const std::string& text) {
+  const std::string body = text.substr(0, text.find_last_not_of('\n') + 1);
+  return body.substr(body.find_last_of('\n') + 1);
+}
 
 class CompareBuildsTest : public ::testing::Test {
 protected:
@@ -35,17 +52,24 @@ protected:
   }
   void TearDown() override { fs::remove_all(root_); }
 
-  // The script, run from root_ with the given NAME=VALUE settings.
-  ScriptRun script(const std::vector<std::string>& args,
+  // A script, run from root_ with the given NAME=VALUE settings.
+  ScriptRun script(const std::string& name, const std::vector<std::string>& args,
                    const std::vector<std::string>& environment) {
     run_program::Options options;
-    options.argv_ = {"bash", SOURCE_DIR "/scripts/compare_builds.sh"};
+    options.argv_ = {"bash", SOURCE_DIR "/scripts/" + name};
     options.argv_.insert(options.argv_.end(), args.begin(), args.end());
     options.workingDirectory_ = root_;
-    for (const char* name : {"PRELOAD_A", "PRELOAD_B", "RUNNER_A", "RUNNER_B"})
-      options.unset_.push_back(name);
+    for (const char* variable :
+         {"PRELOAD_A", "PRELOAD_B", "BUILT_A", "BUILT_B", "BUILD_ROOT"})
+      options.unset_.push_back(variable);
     options.set_ = environment;
     return run_program::run(options);
+  }
+  // compare_builds.sh, its build root in root_ unless the settings say.
+  ScriptRun compare(const std::vector<std::string>& args,
+                    std::vector<std::string> environment) {
+    environment.insert(environment.begin(), "BUILD_ROOT=" + root_ + "builds");
+    return script("compare_builds.sh", args, environment);
   }
 
   // What the shell would have made of the corpus name had it run it.
@@ -55,65 +79,108 @@ protected:
   std::string corpus_;
 };
 
-std::string heading(const std::string& preloadA, const std::string& preloadB) {
-  return "A: system" + (preloadA.empty() ? "" : " with LD_PRELOAD=" + preloadA) +
-         "\nB: system" +
-         (preloadB.empty() ? "" : " with LD_PRELOAD=" + preloadB) +
-         "\nBaseline: jsoncpp " + kVersion +
-         ", 4 documents; this run: jsoncpp " + kVersion + ", 4 documents\n";
-}
+const std::string kNoCaseDiffers = "== suite_runner\nNo case differs\n";
 
 TEST_F(CompareBuildsTest, ListsExactlyWhatTheShimChanges) {
   if (std::string(SHIM_UNAVAILABLE) != "") GTEST_SKIP() << SHIM_UNAVAILABLE;
 #ifdef STRICT_ROOT_SHIM
-  const std::string shim = STRICT_ROOT_SHIM;
-  const std::string runner = "RUNNER_A=" CONFORMANCE_RUNNER;
-  const std::string runnerB = "RUNNER_B=" CONFORMANCE_RUNNER;
+  const std::string baseline = "Baseline: jsoncpp " + kVersion +
+                               ", 4 documents; this run: jsoncpp " + kVersion +
+                               ", 4 documents\n";
   const struct {
     const char* name;
     std::vector<std::string> environment;
     std::vector<std::string> args;
     int status;
-    std::string out;
+    std::vector<std::string> parts;  // in this order
+    std::string verdict;
   } rows[] = {
-      {"shim on B", {runner, runnerB, "PRELOAD_B=" + shim},
-       {"--no-throughput", "system", "system", corpus_}, 1,
-       heading("", shim) +
-           "\n"
-           "i_lonely_string.json rfc8259: accepted -> rejected\n"
-           "    default: accepted -> rejected\n"
-           "    round trip: same -> not run\n"
-           "    values: same -> not run\n"
-           "y_lonely_number.json rfc8259: accepted -> rejected\n"
-           "    default: accepted -> rejected\n"
-           "    round trip: same -> not run\n"
-           "    values: same -> not run\n"
-           "    now deviates\n"
-           "\n"
-           "2 document(s) changed, 0 added, 0 removed\n"},
-      {"shim on A", {runner, runnerB, "PRELOAD_A=" + shim},
-       {"--no-throughput", "system", "system", corpus_}, 1,
-       heading(shim, "") +
-           "\n"
-           "i_lonely_string.json rfc8259: rejected -> accepted\n"
-           "    default: rejected -> accepted\n"
-           "    round trip: not run -> same\n"
-           "    values: not run -> same\n"
-           "y_lonely_number.json rfc8259: rejected -> accepted\n"
-           "    default: rejected -> accepted\n"
-           "    round trip: not run -> same\n"
-           "    values: not run -> same\n"
-           "    no longer deviates\n"
-           "\n"
-           "2 document(s) changed, 0 added, 0 removed\n"},
-      {"no shim", {runner, runnerB},
-       {"--no-throughput", "system", "system", corpus_}, 0,
-       heading("", "") + "No change from the baseline\n"},
+      {"strict root on B",
+       {"PRELOAD_B=" STRICT_ROOT_SHIM},
+       {"--no-throughput", "system", "system", corpus_},
+       1,
+       {"B (new): system, jsoncpp from ",
+        " with LD_PRELOAD=" STRICT_ROOT_SHIM "\n",
+        "== conformance_runner\n" + baseline +
+            "\n"
+            "i_lonely_string.json rfc8259: accepted -> rejected\n"
+            "    default: accepted -> rejected\n"
+            "    round trip: same -> not run\n"
+            "    values: same -> not run\n"
+            "y_lonely_number.json rfc8259: accepted -> rejected\n"
+            "    default: accepted -> rejected\n"
+            "    round trip: same -> not run\n"
+            "    values: same -> not run\n"
+            "    now deviates\n"
+            "\n"
+            "2 document(s) changed, 0 added, 0 removed\n",
+        "conformance: A: 0 of 4 documents deviate; B: 1 of 4\n"},
+       "conformance: documents differ (2 changed, 0 added, 0 removed); "
+       "suite: "},
+      {"strict root on A",
+       {"PRELOAD_A=" STRICT_ROOT_SHIM},
+       {"--no-throughput", "system", "system", corpus_},
+       1,
+       {"A (old): system, jsoncpp from ",
+        " with LD_PRELOAD=" STRICT_ROOT_SHIM "\n",
+        "y_lonely_number.json rfc8259: rejected -> accepted\n",
+        "    no longer deviates\n"},
+       "conformance: documents differ (2 changed, 0 added, 0 removed); "
+       "suite: "},
+#ifdef NULL_NOT_NULL_SHIM
+      {"a suite deviation on B",
+       {"PRELOAD_B=" NULL_NOT_NULL_SHIM},
+       {"--no-throughput", "system", "system", corpus_},
+       1,
+       {"== suite_runner\n"
+        "ValueTest/null: OK -> FAILED\n"
+        "  B:\n"
+        "    suite/value_kind_cases.cpp(LINE): checkIs(null_, checks)\n"
+        "      suite/value_fixture.cpp(LINE): check.isNull_ == value.isNull()\n"
+        "        Expected: true\n"
+        "        Actual  : false\n"
+        "BuilderTest/settings: OK -> FAILED\n"
+        "  B:\n"
+        "    suite/builder_iterator_cases.cpp(LINE): true == rb.validate(&errs)\n",
+        "\n2 case(s) differ\n",
+        "suite_runner: A 57/57; B 55/57\n"},
+       "suite: 2 case(s) differ; throughput: not measured"},
+#endif
+      {"no shim",
+       {},
+       {"--no-throughput", "system", "system", corpus_},
+       0,
+       {"== conformance_runner\n" + baseline + "No change from the baseline\n",
+        kNoCaseDiffers,
+        "conformance: A: 0 of 4 documents deviate; B: the same 0\n"
+        "suite_runner: 57/57 on both\n"},
+       "conformance: no change; suite: no change; throughput: not measured"},
+      {"--generate passed through",
+       {},
+       {"--no-throughput", "--generate", "40", "--seed=7", "--profile",
+        "rfc8259", "system", "system"},
+       0,
+       {"Baseline: jsoncpp " + kVersion + ", 40 documents; this run: jsoncpp " +
+            kVersion + ", 40 documents\nNo change from the baseline\n",
+        " of 40 documents deviate; B: the same "},
+       "conformance: no change; suite: no change; throughput: not measured"},
   };
   for (const auto& row : rows) {
-    const ScriptRun run = script(row.args, row.environment);
+    std::vector<std::string> environment = {kThisBuild, kThisBuildB};
+    environment.insert(environment.end(), row.environment.begin(),
+                       row.environment.end());
+    const ScriptRun run = compare(row.args, environment);
     EXPECT_EQ(row.status, run.status_) << row.name << ": " << run.err_;
-    EXPECT_EQ(row.out, run.out_) << row.name;
+    size_t from = 0;
+    for (const std::string& part : row.parts) {
+      const size_t at = run.out_.find(part, from);
+      EXPECT_NE(std::string::npos, at)
+          << row.name << ": no\n" << part << "\nafter position " << from
+          << " of\n" << run.out_;
+      if (at != std::string::npos) from = at + part.size();
+    }
+    EXPECT_TRUE(contains(lastLine(run.out_), row.verdict))
+        << row.name << ": " << lastLine(run.out_);
     EXPECT_EQ("", run.err_) << row.name;
   }
   EXPECT_FALSE(shellRanTheName());
@@ -121,42 +188,114 @@ TEST_F(CompareBuildsTest, ListsExactlyWhatTheShimChanges) {
 }
 
 TEST_F(CompareBuildsTest, ErrorsEndWithStatusTwo) {
-  const std::string runners[] = {"RUNNER_A=" CONFORMANCE_RUNNER,
-                                 "RUNNER_B=" CONFORMANCE_RUNNER};
+  const std::string empty = root_ + "empty prefix";
+  fs::create_directory(empty);
+  const std::string emptyPath = fs::canonical(empty).string();
+  const std::string notLoadable = root_ + "not_a_library.so";
+  test_files::write(notLoadable, "not an ELF object");
   const struct {
     const char* name;
     std::vector<std::string> args;
-    const char* message;
+    std::vector<std::string> environment;
+    std::string message;
   } rows[] = {
-      {"one prefix", {"--no-throughput", "system"}, "Usage: "},
-      {"unknown option", {"--fast", "system", "system"}, "unknown option --fast"},
+      {"one prefix", {"--no-throughput", "system"}, {}, "Usage: "},
+      {"unknown option", {"--fast", "system", "system"}, {},
+       "unknown option --fast"},
       {"prefix not a directory", {"--no-throughput", "system", corpus_ + "none"},
-       "is not a directory (nor \"system\")"},
+       {}, "is not a directory (nor \"system\")"},
       {"a run fails", {"--no-throughput", "system", "system", corpus_ + "none"},
-       "the run against system failed"},
+       {}, "the run against system failed"},
+      {"a prefix without jsoncpp", {"--no-throughput", empty, "system", corpus_},
+       {"BUILT_B=" BUILD_DIR}, "no jsoncpp under " + emptyPath},
+      {"a missing preload", {"--no-throughput", "system", "system", corpus_},
+       {"PRELOAD_B=" + root_ + "none.so"},
+       "the preload " + root_ + "none.so does not exist"},
+      {"a preload that cannot be loaded",
+       {"--no-throughput", "system", "system", corpus_},
+       {"PRELOAD_A=" + notLoadable}, "cannot be loaded"},
+      {"programs that load another jsoncpp",
+       {"--no-throughput", empty, "system", corpus_},
+       {kThisBuild},
+       "conformance_runner loads "},
   };
   for (const auto& row : rows) {
-    const ScriptRun run = script(row.args, {runners[0], runners[1]});
+    std::vector<std::string> environment = {kThisBuild, kThisBuildB};
+    environment.insert(environment.end(), row.environment.begin(),
+                       row.environment.end());
+    if (std::string(row.name) == "a prefix without jsoncpp")
+      environment = row.environment;  // A is to be built
+    const ScriptRun run = compare(row.args, environment);
     EXPECT_EQ(2, run.status_) << row.name;
-    EXPECT_NE(std::string::npos, run.err_.find(row.message))
-        << row.name << ": " << run.err_;
+    EXPECT_TRUE(contains(run.err_, row.message)) << row.name << ": " << run.err_;
   }
   EXPECT_FALSE(shellRanTheName());
 }
 
-// No runner given: the script builds one (once, both sides being the same
-// installation) in a build directory of its own.
-TEST_F(CompareBuildsTest, BuildsTheRunnerItRuns) {
+// No build given: the script builds one (once, both sides being the same
+// installation) in a build directory of its own. A prefix whose package
+// configuration leads to the system's library is refused after its build.
+TEST_F(CompareBuildsTest, BuildsThePrograms) {
   const std::string buildRoot = BUILD_ROOT;
-  const ScriptRun run = script({"--no-throughput", "system", "system", corpus_},
-                               {"BUILD_ROOT=" + buildRoot});
-  EXPECT_EQ(0, run.status_) << run.err_;
-  EXPECT_EQ(heading("", "") + "No change from the baseline\n", run.out_);
-  EXPECT_NE(std::string::npos, run.err_.find("  jsoncpp " + kVersion + " from "))
+  fs::remove_all(buildRoot + "/b");  // from an earlier run
+  const std::string elsewhere = root_ + "prefix/";
+  fs::create_directories(elsewhere + "lib/cmake/jsoncpp");
+  test_files::write(elsewhere + "lib/cmake/jsoncpp/jsoncppConfig.cmake",
+                    "include(\"" JSONCPP_CONFIG_FILE "\")\n");
+  ScriptRun run = compare({"--no-throughput", elsewhere, "system", corpus_},
+                          {"BUILD_ROOT=" + buildRoot});
+  EXPECT_EQ(2, run.status_) << run.err_;
+  EXPECT_TRUE(contains(run.err_, "not the jsoncpp under " +
+                                    fs::canonical(elsewhere).string()))
       << run.err_;
+
+  run = compare({"--no-throughput", "system", "system", corpus_},
+                {"BUILD_ROOT=" + buildRoot});
+  EXPECT_EQ(0, run.status_) << run.err_;
+  EXPECT_TRUE(contains(run.out_, kNoCaseDiffers)) << run.out_;
+  EXPECT_EQ("conformance: no change; suite: no change; throughput: not measured",
+            lastLine(run.out_));
+  EXPECT_TRUE(contains(run.err_, "  jsoncpp " + kVersion + " from ")) << run.err_;
   EXPECT_TRUE(fs::exists(buildRoot + "/a/conformance/conformance_runner"));
+  EXPECT_TRUE(fs::exists(buildRoot + "/a/suite_runner/suite_runner"));
   EXPECT_FALSE(fs::exists(buildRoot + "/b"));
   EXPECT_FALSE(shellRanTheName());
+}
+
+// Debian 11's 1.9.4 (A, the old) against the installed library (B): both
+// sides built against their own, the suite run on both, a throughput smoke.
+TEST_F(CompareBuildsTest, ComparesTheReleaseBefore) {
+  const std::string buildRoot = OLD_RELEASE_BUILD_ROOT;
+  const std::string prefix = buildRoot + "/jsoncpp-1.9.4";
+  fs::create_directories(buildRoot);
+  const ScriptRun fetched =
+      script("fetch_debian_jsoncpp.sh", {"bullseye", prefix}, {});
+  if (fetched.status_ != 0)
+    GTEST_SKIP() << "jsoncpp 1.9.4 cannot be fetched: " << fetched.err_;
+
+  const ScriptRun run =
+      compare({"--rounds", "2", "--benchmark-option=--scale=0.01",
+               "--benchmark-option=--benchmark_min_time=0.001", prefix,
+               "system"},
+              {"BUILD_ROOT=" + buildRoot});
+  ASSERT_LE(run.status_, 1) << run.err_;
+  const std::string lib = fs::canonical(prefix).string() + "/lib/";
+  EXPECT_TRUE(contains(run.out_, "A (old): " + fs::canonical(prefix).string() +
+                                    ", jsoncpp from "))
+      << run.out_;
+  EXPECT_TRUE(contains(run.out_, "libjsoncpp.so.1.9.4\n")) << run.out_;
+  EXPECT_TRUE(contains(run.out_, "Baseline: jsoncpp 1.9.4, ")) << run.out_;
+  EXPECT_TRUE(contains(run.out_, "this run: jsoncpp " + kVersion)) << run.out_;
+  EXPECT_TRUE(contains(run.out_, "== suite_runner\n")) << run.out_;
+  EXPECT_TRUE(contains(run.out_, "\nsuite_runner: ")) << run.out_;
+  EXPECT_TRUE(contains(run.out_, "reading deep with CharReader (rfc8259): "))
+      << run.out_;
+  EXPECT_TRUE(contains(run.out_, "Throughput report: " + buildRoot +
+                                    "/throughput.txt\n"))
+      << run.out_;
+  EXPECT_TRUE(fs::exists(buildRoot + "/throughput.txt"));
+  EXPECT_TRUE(contains(lastLine(run.out_), "conformance: ")) << run.out_;
+  EXPECT_TRUE(contains(lastLine(run.out_), "; throughput: ")) << run.out_;
 }
 
 } // namespace
