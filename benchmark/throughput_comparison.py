@@ -141,9 +141,26 @@ def run_side(arguments, side, program, round_index, log):
     return output
 
 
+def check_preload(side):
+    """A preload that is missing or cannot be loaded would only make the
+    dynamic loader complain, and the side would run without it."""
+    preload = os.environ.get("PRELOAD_" + side, "")
+    if not preload:
+        return
+    if not os.path.isfile(preload):
+        raise Failure("PRELOAD_%s: %s does not exist" % (side, preload))
+    probe = subprocess.run(["/bin/true"], env=side_environment(side),
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    if b"cannot be preloaded" in probe.stderr:
+        raise Failure("PRELOAD_%s: %s cannot be loaded: %s"
+                      % (side, preload, probe.stderr.decode(errors="replace")))
+
+
 def run_both(arguments):
     outputs = {"A": [], "B": []}
     programs = {"A": arguments.a, "B": arguments.b}
+    for side in programs:
+        check_preload(side)
     with open(os.path.join(arguments.work_dir, "runs.log"), "w") as log:
         for round_index in range(arguments.rounds):
             order = "AB" if round_index % 2 == 0 else "BA"

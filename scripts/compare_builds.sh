@@ -174,7 +174,7 @@ run_side() {
 }
 
 describe() {
-  echo "$1: $2, jsoncpp from $(shown "$3")${4:+ with LD_PRELOAD=$4}"
+  echo "$1: $(shown "$2"), jsoncpp from $(shown "$3")${4:+ with LD_PRELOAD=$4}"
 }
 describe "A (old)" "$prefix_a" "$(loaded_jsoncpp "${programs_a[0]}")" "${PRELOAD_A:-}"
 describe "B (new)" "$prefix_b" "$(loaded_jsoncpp "${programs_b[0]}")" "${PRELOAD_B:-}"
