@@ -4,7 +4,7 @@
 # goes to a log, and the checks that a build uses the jsoncpp it was meant
 # to.
 #
-# Exit statuses of every script (docs/exit_status.md): 0 clean, 1 the
+# Exit statuses of every script (docs/ci.md): 0 clean, 1 the
 # finding the script reports, 2 anything else. Any failure of a step run
 # here is 2.
 

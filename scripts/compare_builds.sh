@@ -3,9 +3,9 @@
 # against each installation, then
 # - runs conformance_runner of both on the same documents and prints what
 #   changed from A to B (the runner's --baseline comparison);
-# - runs each case runner (suite_runner) of both and prints the cases whose
-#   outcome or failure records differ (line numbers of source locations
-#   left out);
+# - runs each case runner (suite_runner, api_runner) of both and prints the
+#   cases whose outcome or failure records differ (line numbers of source
+#   locations left out);
 # - compares their throughput (benchmark/throughput_comparison.py), the
 #   report kept in the build root as throughput.txt;
 # and ends with each side's absolute state and one verdict line.
@@ -45,8 +45,10 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 # The programs that run cases and print suite_runner's report, each built
-# as the target of that name into the folder of that name.
-case_runners=(suite_runner)
+# as the target of that name into the folder of that name. A case runner's
+# own status is not used (suite_runner always exits with 0, api_runner with
+# 1 when a case fails): the report's summary line tells how it went.
+case_runners=(suite_runner api_runner)
 
 usage() {
   echo "Usage: scripts/compare_builds.sh [OPTION...] PREFIX_A PREFIX_B [PATH...]" \

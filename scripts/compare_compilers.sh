@@ -7,8 +7,8 @@
 #   scripts/compare_compilers.sh [CMAKE_ARGUMENT...]
 #
 # Builds in $BUILD_DIR/gcc and $BUILD_DIR/clang (default build-compilers/ in
-# the project) and keeps the reports in $BUILD_DIR/reports/. Arguments go to
-# both configure steps.
+# the project), each build's output in build.log there, and keeps the
+# reports in $BUILD_DIR/reports/. Arguments go to both configure steps.
 #
 # Environment:
 #   BUILD_DIR   the directory of both builds (default build-compilers/)
@@ -19,23 +19,15 @@
 # error (a missing compiler, a failed build or a run that did not exit
 # with 0).
 set -euo pipefail
-# common.sh defines base_packages, jobs, install_missing and configure;
-# "shellcheck -x" follows it, a plain shellcheck is told not to mind.
-# shellcheck source=common.sh source-path=SCRIPTDIR disable=SC1091
+# shellcheck source-path=SCRIPTDIR source=common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 build_root=${BUILD_DIR:-$project_dir/build-compilers}
 
-fail() {
-  echo "compare_compilers.sh: $*" >&2
-  exit 2
-}
-
-# What the shims' build needs; a failed install is an error here, not a
-# difference.
-# shellcheck disable=SC2154
-(install_missing "${base_packages[@]}" libgtest-dev) ||
-  fail "the packages for the build are missing"
+# What the shims' build needs; a failed install is an error here (status 2),
+# not a difference.
+start_log "$build_root"
+install_missing "${base_packages[@]}" libgtest-dev
 
 # The shims that the deviation tests use, in their order.
 shims=()
@@ -52,27 +44,22 @@ gcc_cxx=$(command -v "${GCC_CXX:-g++}") ||
 clang_cxx=$(command -v "${CLANG_CXX:-clang++-14}") ||
   fail "${CLANG_CXX:-clang++-14} not found (Debian: apt-get install clang-14)"
 
-# build NAME COMPILER CMAKE_ARGUMENT...: suite_runner and the shims in
+# build_with NAME COMPILER CMAKE_ARGUMENT...: suite_runner and the shims in
 # $build_root/NAME, built with COMPILER (a path).
-build() {
+build_with() {
   local name=$1 compiler=$2
   shift 2
-  local dir="$build_root/$name" log="$build_root/$name.log"
+  local dir="$build_root/$name"
   local targets=(suite_runner)
   local shim
   for shim in "${shims[@]}"; do
     targets+=("deviation_$shim")
   done
-  echo "Building suite_runner and ${#shims[@]} shims with $compiler in $dir" >&2
-  mkdir -p "$build_root"
-  # shellcheck disable=SC2154
-  if ! configure "$dir" -DBUILD_TESTING=ON "-DCMAKE_CXX_COMPILER=$compiler" \
-       "$@" >"$log" 2>&1 ||
-     ! cmake --build "$dir" --parallel "$jobs" --target "${targets[@]}" \
-       >>"$log" 2>&1; then
-    cat "$log" >&2
-    fail "the build with $compiler failed"
-  fi
+  start_log "$dir"
+  echo "Building suite_runner and ${#shims[@]} shims with $compiler in $dir" \
+       "(output in $build_log)" >&2
+  configure "$dir" -DBUILD_TESTING=ON "-DCMAKE_CXX_COMPILER=$compiler" "$@"
+  build "$dir" --target "${targets[@]}"
 }
 
 # report NAME SHIM: the report of NAME's suite_runner, with NAME's build of
@@ -97,8 +84,8 @@ report() {
     fail "suite_runner of the $name build exited with $status under $shim"
 }
 
-build gcc "$gcc_cxx" "$@"
-build clang "$clang_cxx" "$@"
+build_with gcc "$gcc_cxx" "$@"
+build_with clang "$clang_cxx" "$@"
 
 status=0
 for shim in none "${shims[@]}"; do

@@ -17,7 +17,11 @@
 # the functions never executed by class, and apart from them those that no
 # public call reaches (scripts/coverage/unreachable.txt, with the reason).
 #
+# The build's output is in build.log in the build directory.
+#
 # Exit status: 0, 1 when the share is below --floor, 2 on an error.
+set -euo pipefail
+# shellcheck source-path=SCRIPTDIR source=common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 usage() {
@@ -50,39 +54,21 @@ if [ "$json_out" != - ]; then
   json_out=$(cd "$(dirname "$json_out")" && pwd)/$(basename "$json_out")
 fi
 
-install_missing "${base_packages[@]}" valgrind binutils python3
-
+prefix=$(absolute_prefix "$prefix")
 build_dir=${BUILD_DIR:-$project_dir/build-coverage}
+start_log "$build_dir"
+install_missing "${base_packages[@]}" valgrind binutils python3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The found jsoncpp is forgotten first, so that a build directory that was
-# configured for another prefix finds this one.
-arguments=(-DBUILD_TESTING=OFF -Ujsoncpp_DIR)
-if [ "$prefix" = system ]; then
-  arguments+=(-DCMAKE_PREFIX_PATH=)
-elif [ -d "$prefix" ]; then
-  arguments+=("-DCMAKE_PREFIX_PATH=$(cd "$prefix" && pwd)")
-else
-  echo "library_coverage.sh: $prefix is not a directory (nor \"system\")" >&2
-  exit 2
-fi
+# Against the jsoncpp under PREFIX only, and every program must load it.
 targets=(suite_runner api_runner)
 [ "$runner" = yes ] && targets+=(conformance_runner)
-if ! { configure "$build_dir" "${arguments[@]}" &&
-       cmake --build "$build_dir" --parallel "$jobs" --target "${targets[@]}"
-     } > "$work/build.log" 2>&1; then
-  cat "$work/build.log" >&2
-  echo "library_coverage.sh: the build against $prefix failed" >&2
-  exit 2
-fi
-
+configure_against "$prefix" "$build_dir" -DBUILD_TESTING=OFF
+build "$build_dir" --target "${targets[@]}"
 api_runner=$build_dir/api_runner/api_runner
-library=$(ldd "$api_runner" | awk '/libjsoncpp/ { print $3; exit }')
-if [ -z "$library" ] || [ ! -f "$library" ]; then
-  echo "library_coverage.sh: api_runner loads no shared jsoncpp" >&2
-  exit 2
-fi
+check_loads_from "$prefix" "$api_runner" "$build_dir/suite_runner/suite_runner"
+library=$(loaded_jsoncpp "$api_runner")
 
 # profile MAX_STATUS COMMAND...: runs COMMAND under callgrind; a status
 # above MAX_STATUS is an error.
@@ -91,7 +77,7 @@ profile() {
   shift
   valgrind --tool=callgrind --trace-children=yes --demangle=no \
     --compress-strings=no --callgrind-out-file="$work/callgrind.%p" \
-    --log-file="$work/valgrind.%p.log" "$@" > /dev/null || status=$?
+    --log-file="$work/valgrind.%p.log" "$@" >"$work/output.txt" || status=$?
   if [ "$status" -gt "$max_status" ]; then
     echo "library_coverage.sh: $* exited with $status under callgrind" >&2
     exit 2

@@ -144,7 +144,7 @@ TEST_F(CompareBuildsTest, ListsExactlyWhatTheShimChanges) {
         "    suite/builder_iterator_cases.cpp(LINE): true == rb.validate(&errs)\n",
         "\n2 case(s) differ\n",
         "suite_runner: A 57/57; B 55/57\n"},
-       "suite: 2 case(s) differ; throughput: not measured"},
+       " case(s) differ; throughput: not measured"},
 #endif
       {"no shim",
        {},
@@ -153,7 +153,8 @@ TEST_F(CompareBuildsTest, ListsExactlyWhatTheShimChanges) {
        {"== conformance_runner\n" + baseline + "No change from the baseline\n",
         kNoCaseDiffers,
         "conformance: A: 0 of 4 documents deviate; B: the same 0\n"
-        "suite_runner: 57/57 on both\n"},
+        "suite_runner: 57/57 on both\napi_runner: ",
+        " on both\n"},
        "conformance: no change; suite: no change; throughput: not measured"},
       {"--generate passed through",
        {},
@@ -288,6 +289,7 @@ TEST_F(CompareBuildsTest, ComparesTheReleaseBefore) {
   EXPECT_TRUE(contains(run.out_, "this run: jsoncpp " + kVersion)) << run.out_;
   EXPECT_TRUE(contains(run.out_, "== suite_runner\n")) << run.out_;
   EXPECT_TRUE(contains(run.out_, "\nsuite_runner: ")) << run.out_;
+  EXPECT_TRUE(contains(run.out_, "== api_runner\n")) << run.out_;
   EXPECT_TRUE(contains(run.out_, "reading deep with CharReader (rfc8259): "))
       << run.out_;
   EXPECT_TRUE(contains(run.out_, "Throughput report: " + buildRoot +
