@@ -18,4 +18,12 @@ class BuilderTest : public JsonTest::TestCase {};
 class IteratorTest : public JsonTest::TestCase {};
 class RValueTest : public JsonTest::TestCase {};
 
+// Around the cases that call the classic Reader and FastWriter on purpose:
+// jsoncpp 1.9.4 marks them deprecated. Each stands on a line of its own
+// where the cases' lines do not move.
+#define SUITE_DEPRECATED_CALLS_BEGIN                                           \
+  _Pragma("GCC diagnostic push")                                               \
+      _Pragma("GCC diagnostic ignored \"-Wdeprecated-declarations\"")
+#define SUITE_DEPRECATED_CALLS_END _Pragma("GCC diagnostic pop")
+
 #endif // SUITE_FIXTURES_H_INCLUDED

@@ -6,14 +6,7 @@
 
 #include <string>
 #include <vector>
-
-// These cases exercise the classic Reader and FastWriter on purpose; 1.9.4
-// marks both deprecated.
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#endif
-
+SUITE_DEPRECATED_CALLS_BEGIN
 CASE_FIXTURE(WriterTest, dropNullPlaceholders) {
   Json::FastWriter writer;
   Json::Value nullValue;
@@ -163,6 +156,4 @@ void registerWriterReaderCases(JsonTest::Runner& runner) {
   REGISTER_CASE(runner, ReaderTest, parseChineseWithOneError);
   REGISTER_CASE(runner, ReaderTest, parseWithDetailError);
 }
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+SUITE_DEPRECATED_CALLS_END
