@@ -1,11 +1,16 @@
 #include "checks/rfc8259_grammar.h"
 
+#include <string>
 #include <vector>
 
 namespace conformance {
 namespace {
 
 bool isDigit(unsigned char byte) { return byte >= '0' && byte <= '9'; }
+
+bool isLetter(unsigned char byte) {
+  return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z');
+}
 
 int hexValue(unsigned char byte) {
   if (byte >= '0' && byte <= '9')
@@ -22,11 +27,23 @@ int hexValue(unsigned char byte) {
 class Recogniser {
 public:
   Recogniser(const char* bytes, std::size_t size)
-      : at_(reinterpret_cast<const unsigned char*>(bytes)), end_(at_ + size) {}
+      : start_(reinterpret_cast<const unsigned char*>(bytes)), at_(start_),
+        end_(at_ + size) {}
 
   bool text();
+  // The rule the text broke first; empty while none.
+  const std::string& rule() const { return rule_; }
 
 private:
+  bool fail(const char* rule) {
+    if (rule_.empty()) rule_ = rule;
+    return false;
+  }
+  bool failInvalidValue();
+  bool failAfterValue(unsigned char open);
+  bool failName(bool afterComma);
+  bool failUtf8(const unsigned char* lead);
+  bool wellFormedSequence();
   void skipWhitespace();
   bool literal(const char* word);
   bool number();
@@ -37,8 +54,10 @@ private:
   bool utf8Sequence();
   bool continuation(unsigned char low, unsigned char high);
 
+  const unsigned char* start_;
   const unsigned char* at_;
   const unsigned char* end_;
+  std::string rule_;
 };
 
 // What may come next, between the tokens of the text.
@@ -47,27 +66,40 @@ enum class Expect { Value, ValueOrClose, Name, NameOrClose, AfterValue };
 bool Recogniser::text() {
   std::vector<unsigned char> open;  // '[' or '{' of each open container
   Expect expect = Expect::Value;
+  bool afterComma = false;  // the last token was a comma in a container
+  if (end_ - at_ >= 3 && at_[0] == 0xEF && at_[1] == 0xBB && at_[2] == 0xBF)
+    return fail("byte order mark");
   for (;;) {
     skipWhitespace();
     if (expect == Expect::AfterValue) {
-      if (open.empty())
-        return at_ == end_;
+      afterComma = false;
+      if (open.empty()) {
+        if (at_ == end_) return true;
+        if (*at_ == '\0') return fail("text after the value: zero byte");
+        if (*at_ == '/') return fail("comment");
+        return fail("text after the value");
+      }
       if (at_ == end_)
-        return false;
+        return fail(open.back() == '[' ? "array: not closed"
+                                       : "object: not closed");
       const unsigned char close = open.back() == '[' ? ']' : '}';
       if (*at_ == close) {
         ++at_;
         open.pop_back();
       } else if (*at_ == ',') {
         ++at_;
+        afterComma = true;
         expect = open.back() == '[' ? Expect::Value : Expect::Name;
       } else {
-        return false;
+        return failAfterValue(open.back());
       }
       continue;
     }
-    if (at_ == end_)
-      return false;
+    if (at_ == end_) {
+      if (open.empty()) return fail(at_ == start_ ? "empty text" : "no value");
+      return fail(open.back() == '[' ? "array: not closed"
+                                     : "object: not closed");
+    }
     if (expect == Expect::Name || expect == Expect::NameOrClose) {
       if (expect == Expect::NameOrClose && *at_ == '}') {
         ++at_;
@@ -75,13 +107,13 @@ bool Recogniser::text() {
         expect = Expect::AfterValue;
         continue;
       }
-      if (*at_ != '"' || !string())
-        return false;
+      if (*at_ != '"') return failName(afterComma);
+      if (!string()) return false;
       skipWhitespace();
-      if (at_ == end_ || *at_ != ':')
-        return false;
+      if (at_ == end_ || *at_ != ':') return fail("object: no colon after the name");
       ++at_;
       expect = Expect::Value;
+      afterComma = false;
       continue;
     }
     // A value, or the close of an array just opened.
@@ -98,6 +130,9 @@ bool Recogniser::text() {
       expect = byte == '[' ? Expect::ValueOrClose : Expect::NameOrClose;
       continue;
     }
+    if (afterComma && (byte == ']' || byte == '}'))
+      return fail(byte == ']' ? "array: comma before the close"
+                              : "object: comma before the close");
     bool valid = false;
     if (byte == '"')
       valid = string();
@@ -109,10 +144,48 @@ bool Recogniser::text() {
       valid = literal("null");
     else if (byte == '-' || isDigit(byte))
       valid = number();
+    else
+      return failInvalidValue();
     if (!valid)
       return false;
     expect = Expect::AfterValue;
   }
+}
+
+// At a byte that starts no value.
+bool Recogniser::failInvalidValue() {
+  switch (*at_) {
+  case '+': return fail("number: plus sign");
+  case '.': return fail("number: no digit before the point");
+  case '/': return fail("comment");
+  case '\'': return fail("string: single quotes");
+  case ',': return fail("array: missing value");
+  case ':': return fail("object: colon without a name");
+  case ']': case '}': return fail("close without an open");
+  case '\0': return fail("value: zero byte");
+  default: break;
+  }
+  if (*at_ == '\f' || *at_ == '\v' || *at_ == 0xC2)
+    return fail("whitespace: other than space, tab, line feed, return");
+  return fail(isLetter(*at_) ? "literal: unknown word" : "value: unexpected byte");
+}
+
+// After a value in a container, at a byte that is neither comma nor close.
+bool Recogniser::failAfterValue(unsigned char open) {
+  if (*at_ == '/') return fail("comment");
+  if (*at_ == '\0') return fail("value: zero byte");
+  if (*at_ == ']' || *at_ == '}') return fail("close of another container");
+  return fail(open == '[' ? "array: no comma between values"
+                          : "object: no comma between members");
+}
+
+// Where an object's name must start.
+bool Recogniser::failName(bool afterComma) {
+  if (*at_ == '}' && afterComma) return fail("object: comma before the close");
+  if (*at_ == '/') return fail("comment");
+  if (*at_ == '\'') return fail("object: name in single quotes");
+  const bool word = isLetter(*at_) || isDigit(*at_) || *at_ == '_' || *at_ == '$';
+  return fail(word ? "object: unquoted name" : "object: no name");
 }
 
 void Recogniser::skipWhitespace() {
@@ -124,8 +197,9 @@ void Recogniser::skipWhitespace() {
 bool Recogniser::literal(const char* word) {
   for (; *word != '\0'; ++word, ++at_) {
     if (at_ == end_ || *at_ != static_cast<unsigned char>(*word))
-      return false;
+      return fail("literal: unknown word");
   }
+  if (at_ != end_ && isLetter(*at_)) return fail("literal: unknown word");
   return true;
 }
 
@@ -135,23 +209,30 @@ bool Recogniser::number() {
   if (*at_ == '-')
     ++at_;
   if (at_ == end_ || !isDigit(*at_))
-    return false;
-  if (*at_ == '0')
+    return fail(at_ != end_ && *at_ == '.' ? "number: no digit before the point"
+                                           : "number: no digit after the minus");
+  if (*at_ == '0') {
     ++at_;
-  else
+    if (at_ != end_ && isDigit(*at_)) return fail("number: leading zero");
+    if (at_ != end_ && (*at_ == 'x' || *at_ == 'X'))
+      return fail("number: hexadecimal");
+  } else {
     digits();
+  }
   if (at_ != end_ && *at_ == '.') {
     ++at_;
     if (!digits())
-      return false;
+      return fail("number: no digit after the point");
   }
   if (at_ != end_ && (*at_ == 'e' || *at_ == 'E')) {
     ++at_;
     if (at_ != end_ && (*at_ == '-' || *at_ == '+'))
       ++at_;
     if (!digits())
-      return false;
+      return fail("number: no digit in the exponent");
   }
+  if (at_ != end_ && *at_ == '.') return fail("number: second point");
+  if (at_ != end_ && isLetter(*at_)) return fail("number: letters after the digits");
   return true;
 }
 
@@ -168,7 +249,7 @@ bool Recogniser::string() {
   ++at_;
   for (;;) {
     if (at_ == end_)
-      return false;
+      return fail("string: not closed");
     const unsigned char byte = *at_;
     if (byte == '"') {
       ++at_;
@@ -179,7 +260,7 @@ bool Recogniser::string() {
       if (!escape())
         return false;
     } else if (byte < 0x20) {
-      return false;
+      return fail("string: unescaped control character");
     } else if (byte < 0x80) {
       ++at_;
     } else if (!utf8Sequence()) {
@@ -191,7 +272,7 @@ bool Recogniser::string() {
 // After the backslash.
 bool Recogniser::escape() {
   if (at_ == end_)
-    return false;
+    return fail("string: not closed");
   const unsigned char byte = *at_++;
   switch (byte) {
   case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r':
@@ -200,21 +281,23 @@ bool Recogniser::escape() {
   case 'u':
     break;
   default:
-    return false;
+    return fail("string: invalid escape");
   }
   unsigned unit = 0;
   if (!hexQuad(unit))
     return false;
   if (unit >= 0xDC00 && unit <= 0xDFFF)
-    return false;  // a low surrogate without its high one
+    return fail("string: lone surrogate escape");  // low without its high
   if (unit < 0xD800 || unit > 0xDBFF)
     return true;
   // A high surrogate: its low one must follow at once.
   if (end_ - at_ < 2 || at_[0] != '\\' || at_[1] != 'u')
-    return false;
+    return fail("string: lone surrogate escape");
   at_ += 2;
   unsigned low = 0;
-  return hexQuad(low) && low >= 0xDC00 && low <= 0xDFFF;
+  if (!hexQuad(low)) return false;
+  return low >= 0xDC00 && low <= 0xDFFF ? true
+                                        : fail("string: lone surrogate escape");
 }
 
 bool Recogniser::hexQuad(unsigned& value) {
@@ -222,7 +305,8 @@ bool Recogniser::hexQuad(unsigned& value) {
   for (int i = 0; i < 4; ++i, ++at_) {
     const int digit = at_ == end_ ? -1 : hexValue(*at_);
     if (digit < 0)
-      return false;
+      return fail(at_ == end_ ? "string: not closed"
+                              : "string: \\u escape without four hex digits");
     value = value * 16 + static_cast<unsigned>(digit);
   }
   return true;
@@ -230,6 +314,28 @@ bool Recogniser::hexQuad(unsigned& value) {
 
 // At a byte of 0x80 or more: one well-formed sequence (RFC 3629, section 4).
 bool Recogniser::utf8Sequence() {
+  const unsigned char* lead = at_;
+  return wellFormedSequence() || failUtf8(lead);
+}
+
+// Which way the sequence at lead breaks RFC 3629.
+bool Recogniser::failUtf8(const unsigned char* lead) {
+  const unsigned char first = lead[0];
+  const int second = lead + 1 < end_ ? lead[1] : -1;
+  if (first <= 0xBF) return fail("string: invalid UTF-8 (continuation byte without a lead)");
+  if (first <= 0xC1 || (first == 0xE0 && second >= 0x80 && second <= 0x9F) ||
+      (first == 0xF0 && second >= 0x80 && second <= 0x8F))
+    return fail("string: invalid UTF-8 (overlong form)");
+  if (first == 0xED && second >= 0xA0 && second <= 0xBF)
+    return fail("string: invalid UTF-8 (encoded surrogate)");
+  if ((first >= 0xF5 && first <= 0xF7) ||
+      (first == 0xF4 && second >= 0x90 && second <= 0xBF))
+    return fail("string: invalid UTF-8 (past U+10FFFF)");
+  if (first >= 0xF8) return fail("string: invalid UTF-8 (byte never in UTF-8)");
+  return fail("string: invalid UTF-8 (truncated sequence)");
+}
+
+bool Recogniser::wellFormedSequence() {
   const unsigned char lead = *at_++;
   if (lead >= 0xC2 && lead <= 0xDF)
     return continuation(0x80, 0xBF);
@@ -262,6 +368,12 @@ bool Recogniser::continuation(unsigned char low, unsigned char high) {
 
 bool isJsonText(const char* bytes, std::size_t size) {
   return Recogniser(bytes, size).text();
+}
+
+std::string brokenRule(const char* bytes, std::size_t size) {
+  Recogniser recogniser(bytes, size);
+  if (recogniser.text()) return std::string();
+  return recogniser.rule().empty() ? "unknown" : recogniser.rule();
 }
 
 } // namespace conformance

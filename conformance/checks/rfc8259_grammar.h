@@ -3,6 +3,7 @@
 #define CONFORMANCE_RFC8259_GRAMMAR_H_INCLUDED
 
 #include <cstddef>
+#include <string>
 
 namespace conformance {
 
@@ -19,6 +20,12 @@ namespace conformance {
 //
 // No limit on depth, length or number size; no recursion.
 bool isJsonText(const char* bytes, std::size_t size);
+
+// The first rule of that grammar the bytes break, reading from the front, in
+// words that name the fault and not its place: "number: leading zero",
+// "string: invalid UTF-8 (overlong form)", "text after the value: zero
+// byte", "comment"; empty for a JSON text. Deviation kinds are made of it.
+std::string brokenRule(const char* bytes, std::size_t size);
 
 } // namespace conformance
 

@@ -1,6 +1,8 @@
 #include "checks/steps.h"
 
 #include "checks/reference_parser.h"
+#include "checks/rfc8259_grammar.h"
+#include "checks/value_change.h"
 #include "checks/value_comparison.h"
 
 #include <json/json.h>
@@ -112,7 +114,7 @@ private:
   void runText(const Json::Value& value, const std::string& bytes,
                TextRoundTrip& text);
   bool readsBackAs(const std::string& text, const Json::Value& value,
-                   const char* which, std::string& detail);
+                   const char* which, std::string& detail, std::string& change);
 
   std::vector<Step> steps_;
   std::vector<std::unique_ptr<ProfileReader>> readers_;  // per profile
@@ -184,6 +186,8 @@ bool StepRunner::Work::runDocument(std::uint32_t document,
         break;
       case StepKind::Reference:
         result.reference_ = reference_.parse(bytes);
+        if (result.reference_.outcome_ == ReferenceOutcome::Rejected)
+          result.grammarRule_ = brokenRule(bytes.data(), bytes.size());
         referenceAccepted =
             result.reference_.outcome_ == ReferenceOutcome::Accepted;
         break;
@@ -218,13 +222,15 @@ void StepRunner::Work::runRoundTrip(const Json::Value& value, RoundTrip& roundTr
   } catch (const std::exception& exception) {
     same = false;
     detail = std::string("the writer threw: ") + exception.what();
+    roundTrip.change_ = "the writer threw";
   } catch (...) {
     same = false;
     detail = "the writer threw: unknown exception";
+    roundTrip.change_ = "the writer threw";
   }
   if (same) {
-    same = readsBackAs(styled, value, "styled", detail) &&
-           readsBackAs(compact, value, "compact", detail);
+    same = readsBackAs(styled, value, "styled", detail, roundTrip.change_) &&
+           readsBackAs(compact, value, "compact", detail, roundTrip.change_);
   }
   roundTrip.outcome_ = same ? RoundTripOutcome::Same : RoundTripOutcome::Changed;
   roundTrip.styledSize_ = styled.size();
@@ -257,16 +263,18 @@ void StepRunner::Work::runText(const Json::Value& value,
 
 bool StepRunner::Work::readsBackAs(const std::string& text,
                                    const Json::Value& value, const char* which,
-                                   std::string& detail) {
+                                   std::string& detail, std::string& change) {
   Json::Value readBack;
   std::string errors;
   const Outcome outcome = readers_[judged_]->parse(text, readBack, errors);
   if (outcome == Outcome::Rejected) {
     detail = std::string("the ") + which + " text is rejected:\n" + errors;
+    change = "written text rejected";
     return false;
   }
   if (outcome == Outcome::Threw) {
     detail = std::string("reading the ") + which + " text back threw: " + errors;
+    change = "reading the written text threw";
     return false;
   }
   bool equal = false;
@@ -276,10 +284,12 @@ bool StepRunner::Work::readsBackAs(const std::string& text,
     throw;
   } catch (const std::exception& exception) {
     detail = std::string("comparing the values threw: ") + exception.what();
+    change = "comparing the values threw";
     return false;
   }
   if (!equal) {
     detail = std::string("the ") + which + " text reads back as another value";
+    change = describeChange(value, readBack);
     return false;
   }
   return true;

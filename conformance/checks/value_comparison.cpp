@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace conformance {
@@ -62,6 +63,30 @@ std::string rangeText(const Json::Value& library) {
          ", isUInt64 " + (library.isUInt64() ? "true" : "false") + ")";
 }
 
+// Words for a number the library read otherwise: which of the two is a real.
+std::string numberDifference(const Json::Value& library,
+                             simdjson::dom::element reference) {
+  const bool referenceReal =
+      reference.type() == simdjson::dom::element_type::DOUBLE;
+  const bool libraryReal = library.type() == Json::realValue;
+  if (libraryReal && referenceReal) return "number: other real";
+  if (libraryReal) return "number: integer read as real";
+  if (referenceReal) return "number: real read as integer";
+  return "number: other integer";
+}
+
+// Words for a string the library read otherwise, its bytes against the
+// reference's.
+std::string stringDifference(std::string_view library, std::string_view reference) {
+  if (!simdjson::validate_utf8(library.data(), library.size()))
+    return "invalid UTF-8 in the library's string";
+  if (library.size() < reference.size() &&
+      reference.substr(0, library.size()) == library &&
+      reference[library.size()] == '\0')
+    return "cut at a zero byte";
+  return "other bytes";
+}
+
 struct ReferenceMember {
   std::string_view name_;
   simdjson::dom::element value_;
@@ -80,7 +105,7 @@ private:
   bool sameArray(const Json::Value& library, simdjson::dom::array reference);
   bool sameObject(const Json::Value& library, simdjson::dom::object reference);
   bool differ(const std::string& libraryText,
-              const std::string& referenceText);
+              const std::string& referenceText, std::string difference);
   void appendIndex(std::size_t index);
   void appendName(std::string_view name);
 
@@ -93,7 +118,9 @@ bool TreeComparison::same(const Json::Value& library,
   const ValueKind kind = libraryKind(library);
   if (kind != referenceKind(reference))
     return differ(libraryValueText(library, true),
-                  referenceValueText(reference, true));
+                  referenceValueText(reference, true),
+                  std::string(valueKindName(kind)) + " instead of " +
+                      valueKindName(referenceKind(reference)));
   switch (kind) {
   case ValueKind::Null:
     return true;
@@ -109,7 +136,7 @@ bool TreeComparison::same(const Json::Value& library,
       const std::string referenceText = referenceValueText(reference, false);
       if (libraryText == referenceText)
         libraryText += rangeText(library);
-      return differ(libraryText, referenceText);
+      return differ(libraryText, referenceText, numberDifference(library, reference));
     }
   case ValueKind::String:
     return sameString(library, reference.get_string().value_unsafe());
@@ -119,7 +146,7 @@ bool TreeComparison::same(const Json::Value& library,
     return sameObject(library, reference.get_object().value_unsafe());
   }
   return differ(libraryValueText(library, false),
-                referenceValueText(reference, false));
+                referenceValueText(reference, false), "boolean: other value");
 }
 
 bool TreeComparison::sameString(const Json::Value& library,
@@ -137,7 +164,8 @@ bool TreeComparison::sameString(const Json::Value& library,
       text.begin();
   return differ(stringText(text.data(), text.size(), firstDifference),
                 stringText(reference.data(), reference.size(),
-                           firstDifference));
+                           firstDifference),
+                "string: " + stringDifference(text, reference));
 }
 
 bool TreeComparison::sameArray(const Json::Value& library,
@@ -150,7 +178,8 @@ bool TreeComparison::sameArray(const Json::Value& library,
   for (simdjson::dom::element element : reference) {
     appendIndex(index);
     if (index == librarySize)
-      return differ(kMissing, referenceValueText(element, false));
+      return differ(kMissing, referenceValueText(element, false),
+                    "array: element missing");
     if (!same(library[static_cast<Json::ArrayIndex>(index)], element))
       return false;
     path_.resize(pathSize);
@@ -161,7 +190,7 @@ bool TreeComparison::sameArray(const Json::Value& library,
   appendIndex(index);
   return differ(
       libraryValueText(library[static_cast<Json::ArrayIndex>(index)], false),
-      kMissing);
+      kMissing, "array: element added");
 }
 
 bool TreeComparison::sameObject(const Json::Value& library,
@@ -196,7 +225,8 @@ bool TreeComparison::sameObject(const Json::Value& library,
         member.name_.data(), member.name_.data() + member.name_.size());
     appendName(member.name_);
     if (value == nullptr)
-      return differ(kMissing, referenceValueText(member.value_, false));
+      return differ(kMissing, referenceValueText(member.value_, false),
+                    "object: member missing");
     if (!same(*value, member.value_))
       return false;
     path_.resize(pathSize);
@@ -216,15 +246,18 @@ bool TreeComparison::sameObject(const Json::Value& library,
                          });
     if (found == byName.end() || members[*found].name_ != name) {
       appendName(name);
-      return differ(libraryValueText(*it, false), kMissing);
+      return differ(libraryValueText(*it, false), kMissing,
+                    "object: member added");
     }
   }
   return true;
 }
 
 bool TreeComparison::differ(const std::string& libraryText,
-                            const std::string& referenceText) {
+                            const std::string& referenceText,
+                            std::string difference) {
   result_.outcome_ = ValueOutcome::Differ;
+  result_.difference_ = std::move(difference);
   result_.path_ = path_;
   result_.libraryValue_ = libraryText;
   result_.referenceValue_ = referenceText;

@@ -18,7 +18,9 @@ std::string realText(double value) {
   return text;
 }
 
-const char* kindName(ValueKind kind) {
+} // namespace
+
+const char* valueKindName(ValueKind kind) {
   switch (kind) {
   case ValueKind::Null: return "null";
   case ValueKind::Boolean: return "boolean";
@@ -29,6 +31,8 @@ const char* kindName(ValueKind kind) {
   }
   return "?";
 }
+
+namespace {
 
 const std::size_t kMaxStringBytes = 200;
 const std::size_t kContextBytes = 20;  // shown before a difference
@@ -48,7 +52,7 @@ std::string countText(std::size_t count, const char* kind, const char* one,
 std::string named(ValueKind kind, const std::string& text, bool withKind) {
   if (!withKind)
     return text;
-  return std::string(kindName(kind)) + " " + text;
+  return std::string(valueKindName(kind)) + " " + text;
 }
 
 } // namespace

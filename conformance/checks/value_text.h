@@ -16,6 +16,7 @@ namespace conformance {
 enum class ValueKind { Null, Boolean, Number, String, Array, Object };
 
 ValueKind libraryKind(const Json::Value& value);
+const char* valueKindName(ValueKind kind);  // "null", "boolean", ...
 ValueKind referenceKind(simdjson::dom::element value);
 
 // With withKind (used when the kinds differ) numbers and strings are named:

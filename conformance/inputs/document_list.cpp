@@ -33,6 +33,10 @@ DocumentList::DocumentList(std::vector<DocumentRef> files)
 DocumentList::DocumentList(std::uint64_t seed, std::uint64_t count)
     : generated_(true), seed_(seed), count_(count) {}
 
+DocumentList::DocumentList(std::vector<DocumentRef> refs,
+                           std::vector<std::string> held)
+    : files_(std::move(refs)), held_(std::move(held)), holding_(true) {}
+
 std::size_t DocumentList::size() const {
   if (selected_) return selection_.size();
   return static_cast<std::size_t>(unsplitSize());
@@ -64,6 +68,10 @@ DocumentRef DocumentList::ref(std::size_t position) const {
 bool DocumentList::read(std::size_t position, std::string& bytes,
                         std::string& error) const {
   const std::uint64_t index = unsplitIndex(position);
+  if (holding_) {
+    bytes = held_[index];
+    return true;
+  }
   if (!generated_) {
     const DocumentRef& file = files_[index];
     if (!file.unreadable_.empty()) {

@@ -19,6 +19,9 @@ public:
   explicit DocumentList(std::vector<DocumentRef> files);
   // Documents 0 .. count-1 of generatedDocument(seed, index).
   DocumentList(std::uint64_t seed, std::uint64_t count);
+  // Documents held in memory, each with its name and expectation: the
+  // candidates --minimize tries.
+  DocumentList(std::vector<DocumentRef> refs, std::vector<std::string> held);
 
   // Positions 0 .. size()-1; a shard keeps some of the unsplit run's.
   std::size_t size() const;
@@ -51,6 +54,8 @@ public:
 private:
   std::vector<DocumentRef> files_;
   std::uint64_t maxBytes_ = std::uint64_t(1) << 30;
+  std::vector<std::string> held_;         // the bytes of held documents
+  bool holding_ = false;
   bool generated_ = false;
   std::uint64_t seed_ = 0;
   std::uint64_t count_ = 0;

@@ -1,6 +1,7 @@
 #include "inputs/findings.h"
 
 #include "inputs/generator/generator.h"
+#include "model/kind.h"
 #include "support/output_file.h"
 
 #include <fcntl.h>
@@ -44,39 +45,6 @@ std::string withSuffix(const std::string& name, std::size_t number) {
   return name.substr(0, stem) + "_" + std::to_string(number) + name.substr(stem);
 }
 
-// What was found, for a finding's name: "crashed", "timed_out", "threw",
-// "accepted", "rejected", "value_differs", "writer_changed", "text_changed"
-// (the first that applies, in that order); "deviates" for anything else.
-const char* findingKind(const DocumentResult& result) {
-  for (const ProfileOutcome& outcome : result.outcomes_)
-    if (outcome.outcome_ == Outcome::Crashed) return "crashed";
-  for (const ProfileOutcome& outcome : result.outcomes_)
-    if (outcome.outcome_ == Outcome::TimedOut) return "timed_out";
-  const RoundTripOutcome roundTrip = result.roundTrip_.outcome_;
-  const ValueOutcome values = result.values_.outcome_;
-  const TextOutcome text = result.text_.outcome_;
-  if (roundTrip == RoundTripOutcome::Crashed || values == ValueOutcome::Crashed ||
-      text == TextOutcome::Crashed)
-    return "crashed";
-  if (roundTrip == RoundTripOutcome::TimedOut ||
-      values == ValueOutcome::TimedOut || text == TextOutcome::TimedOut)
-    return "timed_out";
-  for (const ProfileOutcome& outcome : result.outcomes_) {
-    if (outcome.profile_ != kJudgedProfile) continue;
-    if (outcome.outcome_ == Outcome::Threw) return "threw";
-    if (outcome.outcome_ == Outcome::Accepted &&
-        result.expected_ == Expectation::Reject)
-      return "accepted";
-    if (outcome.outcome_ == Outcome::Rejected &&
-        result.expected_ == Expectation::Accept)
-      return "rejected";
-  }
-  if (values == ValueOutcome::Differ) return "value_differs";
-  if (roundTrip == RoundTripOutcome::Changed) return "writer_changed";
-  if (text == TextOutcome::Changed) return "text_changed";
-  return "deviates";
-}
-
 } // namespace
 
 std::vector<std::string> uniqueFindingNames(const DocumentList& documents) {
@@ -105,7 +73,7 @@ std::string findingFileName(const DocumentList& documents,
   if (documents.generated())
     return findingName(documents.seed(), documents.unsplitIndex(index),
                        result.reference_.outcome_,
-                       findingKind(result));
+                       kindSlug(result.kind_));
   return names[documents.unsplitIndex(index)];
 }
 

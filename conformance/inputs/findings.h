@@ -24,7 +24,7 @@ namespace conformance {
 std::vector<std::string> uniqueFindingNames(const DocumentList& documents);
 
 // A generated document: findingName(seed, index, the reference's verdict,
-// findingKind), e.g. y_gen_s1_i000123_value_differs.json, whose prefix
+// the kind's slug), e.g. y_gen_s1_i000123_value_number_other_real.json, whose prefix
 // carries the expectation it was judged by. A file: its name in names.
 std::string findingFileName(const DocumentList& documents,
                             const std::vector<std::string>& names,

@@ -7,6 +7,7 @@
 #ifndef CONFORMANCE_RESULTS_H_INCLUDED
 #define CONFORMANCE_RESULTS_H_INCLUDED
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -44,6 +45,9 @@ struct RoundTrip {
   std::uint64_t styledSize_ = 0;   // the texts' whole lengths in bytes
   std::uint64_t compactSize_ = 0;
   std::string detail_;             // what changed, in words
+  // What changed, in the words of deviation kinds: "string: invalid UTF-8
+  // rewritten", "number: other real", "written text rejected".
+  std::string change_;
 };
 
 // The reference parser's verdict on the same bytes. Limit: it refused only
@@ -66,6 +70,9 @@ struct ValueComparison {
   std::string libraryValue_;       // that value as the library read it (raw
                                    // bytes); for Crashed, how it ended
   std::string referenceValue_;     // and as the reference read it (raw bytes)
+  // What differs, in the words of deviation kinds: "number: other real",
+  // "string: other bytes", "object: member missing".
+  std::string difference_;
 };
 
 // r_ documents: the compact writer must print the document back byte for
@@ -105,6 +112,26 @@ struct DocumentResult {
   std::uint64_t index_ = 0;
   // The file name --save-findings gave the document, when it saved it.
   std::string savedAs_;
+  // The first rule of the RFC 8259 grammar the document breaks, when the
+  // reference refused it (rfc8259_grammar.h); empty for a JSON text.
+  std::string grammarRule_;
+  // What went wrong, as a key that is the same for the same fault on any
+  // document (kind.h); empty when the document conforms.
+  std::string kind_;
+};
+
+// One deviation kind of a run: how many documents had it, the first of
+// them, and its minimal reproducer when --minimize made one.
+struct KindEntry {
+  std::string kind_;
+  std::size_t count_ = 0;
+  std::string example_;            // the first document's file name
+  std::uint64_t exampleIndex_ = 0; // its position in the (unsplit) run
+  std::size_t examplePosition_ = 0;  // and in this run's document list
+  bool minimised_ = false;
+  std::string reproducer_;         // raw bytes, when minimised_
+  std::uint64_t originalSize_ = 0; // the first document's size
+  bool known_ = false;             // listed in the --known file
 };
 
 // A file the run found again under another path (the same device and
@@ -121,6 +148,9 @@ struct RunResults {
   std::vector<std::pair<std::string, std::string>> settings_;
   std::string locale_ = "C";
   std::vector<DocumentResult> documents_;  // in run order
+  // The deviation kinds, in the order their first documents ran; empty
+  // when the run kept no tally (then the reports count documents_).
+  std::vector<KindEntry> kinds_;
   // --shard K/N: this run holds the documents of an unsplit run of
   // unsplitDocuments_ documents whose index_ i has i % N == K. shardCount_
   // is 0 for a run that was not split.

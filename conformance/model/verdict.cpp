@@ -1,5 +1,6 @@
 #include "model/verdict.h"
 
+#include "model/kind.h"
 #include "support/escape.h"
 
 namespace conformance {
@@ -108,6 +109,7 @@ void judgeDocument(DocumentResult& result) {
   }
   judgeValues(result.values_, result);
   judgeText(result.text_, result);
+  result.kind_ = result.deviates_ ? deviationKind(result) : std::string();
 }
 
 bool deviatesBesidesText(const DocumentResult& result) {

@@ -1,10 +1,13 @@
 #include "reports/html_report.h"
 
+#include "model/kind_tally.h"
+
 #include "reports/deviation_places.h"
 #include "support/escape.h"
 #include "reports/markup.h"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 namespace conformance {
@@ -124,6 +127,7 @@ struct Row {
   const DocumentResult* document_;
   DeviationPlaces places_;
   bool deviates_;
+  std::string anchor_;  // "kind-N" on the first row of kind N, else empty
 };
 
 // A document not read: its reason in place of the outcomes and checks,
@@ -149,8 +153,10 @@ std::string row(const Row& entry, const RunResults& results,
   const DeviationPlaces& places = entry.places_;
   std::string html = entry.deviates_ ? "<tr class=\"doc deviating\">"
                                      : "<tr class=\"doc\">";
-  html += "<th scope=\"row\">" + escapeMarkup(escapeBytes(document.file_)) +
-          "</th>";
+  const std::string id =
+      entry.anchor_.empty() ? "" : " id=\"" + entry.anchor_ + "\"";
+  html += "<th scope=\"row\"" + id + ">" +
+          escapeMarkup(escapeBytes(document.file_)) + "</th>";
   const char* expected = expectationName(document.expected_);
   html += "<td class=\"expected\">" + std::string(expected) + "</td>";
   for (const std::string& profile : results.profiles_) {
@@ -199,6 +205,7 @@ std::string row(const Row& entry, const RunResults& results,
     html += cell(std::string("check ") + name, checkText(name), places.text_,
                  document.text_.written_.substr(0, kDetailCut));
   }
+  html += "<td class=\"kind\">" + escapeMarkup(document.kind_) + "</td>";
   // A cut text shows the whole of its head on hovering.
   bool cut = document.size_ > document.head_.size();
   const std::string shown = cutEscaped(document.head_, kTextCut, cut);
@@ -217,6 +224,7 @@ std::string tableHead(const RunResults& results, const Columns& columns) {
                             columns.values_ + columns.text_;
   for (std::size_t i = 0; i < cells; ++i)
     html += "<col class=\"cell\">";
+  html += "<col class=\"kind\">";
   html += "<col></colgroup>\n<thead><tr><th>Document</th><th>Expected</th>";
   for (const std::string& profile : results.profiles_)
     html += "<th>" + escapeMarkup(profile) + "</th>";
@@ -226,7 +234,7 @@ std::string tableHead(const RunResults& results, const Columns& columns) {
     html += "<th>Values</th>";
   if (columns.text_)
     html += "<th>Text</th>";
-  return html + "<th>Document text</th></tr></thead>\n<tbody>\n";
+  return html + "<th>Kind</th><th>Document text</th></tr></thead>\n<tbody>\n";
 }
 
 // Rows [begin, last) of the page (the deviations, or the rest) in groups.
@@ -325,6 +333,35 @@ std::string legend() {
   return html + "</ul>\n";
 }
 
+// The deviation kinds, each linking to the first row of its kind.
+std::string kindsTable(const std::vector<KindEntry>& kinds) {
+  if (kinds.empty()) return std::string();
+  std::string html = "<table class=\"kinds\">\n<thead><tr><th>Documents</th>"
+                     "<th>Kind</th><th>First document</th><th>Reproducer</th>"
+                     "</tr></thead>\n<tbody>\n";
+  for (std::size_t k = 0; k < kinds.size(); ++k) {
+    const KindEntry& entry = kinds[k];
+    html += "<tr><td>" + std::to_string(entry.count_) + "</td><td><a href=\"#kind-" +
+            std::to_string(k) + "\">" + escapeMarkup(entry.kind_) + "</a></td><td>" +
+            escapeMarkup(escapeBytes(entry.example_)) + "</td><td>" +
+            (entry.minimised_ ? escapeMarkup(escapeBytes(entry.reproducer_)) : "") +
+            "</td></tr>\n";
+  }
+  return html + "</tbody>\n</table>\n";
+}
+
+// Marks the first row of each kind, in row order, as the kinds table's link.
+void anchorKinds(const std::vector<KindEntry>& kinds, std::vector<Row>& rows) {
+  std::map<std::string, std::size_t> positions;
+  for (std::size_t k = 0; k < kinds.size(); ++k) positions.emplace(kinds[k].kind_, k);
+  for (Row& entry : rows) {
+    const auto found = positions.find(entry.document_->kind_);
+    if (found == positions.end()) continue;
+    entry.anchor_ = "kind-" + std::to_string(found->second);
+    positions.erase(found);
+  }
+}
+
 } // namespace
 
 std::string formatHtmlReport(const RunResults& results) {
@@ -338,7 +375,7 @@ std::string formatHtmlReport(const RunResults& results) {
                       document.values_.outcome_ != ValueOutcome::NotRun;
     columns.text_ = columns.text_ ||
                     document.text_.outcome_ != TextOutcome::NotRun;
-    Row entry{&document, placeDeviations(document), false};
+    Row entry{&document, placeDeviations(document), false, std::string()};
     entry.deviates_ = document.notRead_.empty() &&
                       (document.deviates_ || entry.places_.any());
     rows.push_back(std::move(entry));
@@ -400,7 +437,9 @@ std::string formatHtmlReport(const RunResults& results) {
     html += "<dt>Shard</dt><dd>" + std::to_string(results.shardIndex_) + "/" +
             std::to_string(results.shardCount_) + " of " +
             std::to_string(results.unsplitDocuments_) + " documents</dd>\n";
-  html += "</dl>\n" + countsTable(results, rows, columns) + legend() +
+  const std::vector<KindEntry> kinds = kindsOf(results);
+  anchorKinds(kinds, rows);
+  html += "</dl>\n" + kindsTable(kinds) + countsTable(results, rows, columns) + legend() +
           "</header>\n<main>\n";
 
   const bool small = total <= kHtmlOpenRows;

@@ -1,6 +1,7 @@
 #include "reports/json_report.h"
 
 #include "support/escape.h"
+#include "model/kind_tally.h"
 #include "model/verdict.h"
 
 namespace conformance {
@@ -188,6 +189,10 @@ void writeDocument(const DocumentResult& document, bool sharded,
   json.open('[');
   for (const std::string& reason : document.reasons_) json.string(reason);
   json.close(']');
+  if (!document.kind_.empty()) {
+    json.key("kind");
+    json.string(document.kind_);
+  }
   if (!document.savedAs_.empty()) {
     json.key("saved_as");
     json.bytes(document.savedAs_);
@@ -211,6 +216,29 @@ void writeDuplicates(const std::vector<Duplicate>& duplicates,
     json.close('}');
   }
   json.lineBreak(2);
+  json.close(']');
+  json.newline(2);
+}
+
+void writeKinds(const std::vector<KindEntry>& kinds, JsonWriter& json) {
+  json.key("kinds");
+  json.open('[');
+  for (const KindEntry& entry : kinds) {
+    json.newline(4);
+    json.open('{');
+    json.key("kind");
+    json.string(entry.kind_);
+    json.key("count");
+    json.number(entry.count_);
+    json.key("example");
+    json.bytes(entry.example_);
+    if (entry.minimised_) {
+      json.key("reproducer");
+      json.bytes(entry.reproducer_);
+    }
+    json.close('}');
+  }
+  if (!kinds.empty()) json.lineBreak(2);
   json.close(']');
   json.newline(2);
 }
@@ -318,6 +346,7 @@ std::string formatJsonReport(const RunResults& results) {
   json.close(']');
   json.newline(2);
   writeDuplicates(results.duplicates_, json);
+  writeKinds(kindsOf(results), json);
   json.key("summary");
   json.open('{');
   json.key("documents");

@@ -35,12 +35,18 @@
 //         "not_read": "a FIFO",  // only when the runner could not read it
 //         "deviates": true,      // a changed r_ text included
 //         "reasons": ["..."],
-//         "saved_as": "findings/y_x.json"  // --save-findings; escaped
+//         "saved_as": "findings/y_x.json",  // --save-findings; escaped
+//         "kind": "accepted: number: leading zero"  // deviating only
 //       }
 //     ],
 //     "duplicates": [                            // only when a file was
 //       {"path": "b/y_a.json", "same_as": "a/y_a.json"}  // found twice:
 //     ],                                         // checked once; escaped
+//     "kinds": [                                 // kind.h, first seen first
+//       {"kind": "accepted: number: leading zero", "count": 3,
+//        "example": "n_number_leading_zero.json",  // escaped bytes
+//        "reproducer": "01"}                     // --minimize; escaped
+//     ],
 //     "summary": {"documents": 212,
 //                 "deviations": 8,   // deviating for more than a text
 //                 "text_changed": 0, // r_ texts changed

@@ -83,8 +83,10 @@ std::string formatJUnitReport(const RunResults& results,
       case CaseResult::Failed: {
         ++failures;
         const std::string text = record(document);
+        const std::string message =
+            document.kind_.empty() ? text : document.kind_ + "\n" + text;
         cases += ">\n      <failure type=\"deviation\" message=\"" +
-                 escapeAttribute(text) + "\">" + escapeMarkup(text) +
+                 escapeAttribute(message) + "\">" + escapeMarkup(text) +
                  "</failure>\n    </testcase>\n";
         break;
       }

@@ -343,6 +343,7 @@ bool readDocument(element item, const std::string& where,
     return false;
   if (reader.found() && document.deviates_ == document.reasons_.empty())
     return reader.fail("deviates", "contradicts \"reasons\"");
+  if (!reader.string("kind", false, document.kind_)) return false;
   if (!readChecks(reader, where, document, error)) return false;
   return checkComplete(document, where, run.profiles_, error);
 }

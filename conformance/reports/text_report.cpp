@@ -8,6 +8,8 @@ namespace conformance {
 namespace {
 
 const std::string kIndent(14, ' ');  // under a field's value
+// A reproducer longer than this shows its first bytes only.
+const std::size_t kHeadShown = 200;
 
 void addField(const std::string& label, const std::string& value,
               std::string& out) {
@@ -62,6 +64,7 @@ std::string formatRecord(const DocumentResult& result) {
   }
   std::string out = "* Detail of " + escapeBytes(result.file_) + " deviation:\n";
   for (const std::string& reason : result.reasons_) addField("Reason", reason, out);
+  if (!result.kind_.empty()) addField("Kind", result.kind_, out);
   addBytesField("Document", result.head_, result.size_, out);
   addField("Expected", std::string(expectationName(result.expected_)) +
                            (result.expectedByName_ ? "" : " (the reference's verdict)"),
@@ -128,6 +131,16 @@ std::string formatSummary(const SummaryCounts& counts) {
   if (counts.notRead_ > 0)
     counted += (counted.empty() ? "" : ", ") + std::to_string(counts.notRead_) +
                " not read";
+  if (counts.knownGiven_) {
+    if (counts.newKinds_.empty()) {
+      counted += ", all of " + std::to_string(counts.kinds_) + " known kinds";
+    } else {
+      counted += ", " + std::to_string(counts.newKinds_.size()) + " new of " +
+                 std::to_string(counts.kinds_) + " kinds: ";
+      for (std::size_t i = 0; i < counts.newKinds_.size(); ++i)
+        counted += (i == 0 ? "" : "; ") + counts.newKinds_[i];
+    }
+  }
   return std::to_string(counts.conforming_) + "/" + total +
          " documents conform (" + counted + ")\n";
 }
@@ -135,6 +148,31 @@ std::string formatSummary(const SummaryCounts& counts) {
 std::string formatDuplicateNote(const Duplicate& duplicate) {
   return "Note: " + escapeBytes(duplicate.path_) + " is the same file as " +
          escapeBytes(duplicate.sameAs_) + ": checked once\n";
+}
+
+std::string formatKindsTable(const std::vector<KindEntry>& kinds, bool known) {
+  if (kinds.empty()) return std::string();
+  std::string out = "Deviation kinds (" + std::to_string(kinds.size()) + "):\n";
+  for (const KindEntry& entry : kinds) {
+    std::string count = std::to_string(entry.count_);
+    if (count.size() < 7) count.insert(0, 7 - count.size(), ' ');
+    out += count + "  " + entry.kind_;
+    if (known) out += entry.known_ ? "  (known)" : "  (new)";
+    out += "\n         first: " + escapeBytes(entry.example_) + "\n";
+    if (entry.minimised_)
+      out += "         reproducer: " + escapeBytes(entry.reproducer_.substr(0, kHeadShown)) +
+             (entry.reproducer_.size() > kHeadShown ? "..." : "") + " (" +
+             std::to_string(entry.reproducer_.size()) + " of " +
+             std::to_string(entry.originalSize_) + " bytes)\n";
+  }
+  return out;
+}
+
+std::string formatNotSeen(const std::vector<std::string>& kinds) {
+  if (kinds.empty()) return std::string();
+  std::string out = "Known kinds not seen (" + std::to_string(kinds.size()) + "):\n";
+  for (const std::string& kind : kinds) out += "         " + kind + "\n";
+  return out;
 }
 
 } // namespace conformance

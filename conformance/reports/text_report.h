@@ -50,6 +50,10 @@ struct SummaryCounts {
   std::size_t deviations_ = 0;   // documents deviating for more than a text
   std::size_t textChanges_ = 0;  // r_ documents whose text changed
   std::size_t notRead_ = 0;      // documents the runner could not read
+  // Under --known: how many kinds the run saw, and those not in the file.
+  bool knownGiven_ = false;
+  std::size_t kinds_ = 0;
+  std::vector<std::string> newKinds_;
 
   void add(const DocumentResult& judged);
 };
@@ -59,11 +63,26 @@ struct SummaryCounts {
 // deviation(s), 4 text change(s))" (a document can be counted in both),
 // with "N not read" last when the runner could not read some, with a line
 // feed.
+// Under --known the parenthesis ends with ", all of 9 known kinds" or ", 2
+// new of 11 kinds: KIND; KIND".
 std::string formatSummary(const SummaryCounts& counts);
 
 // "Note: corpus/y_b.json is the same file as corpus/y_a.json: checked once",
 // paths escaped, with a line feed.
 std::string formatDuplicateNote(const Duplicate& duplicate);
+
+// "Deviation kinds (K):" and per kind its count, its key, its first document
+// and its minimal reproducer when minimised; under --known (known true)
+// whether the kind is known or new. Empty without kinds.
+//
+//   Deviation kinds (2):
+//        31  accepted: number: leading zero
+//            first: n_number_leading_zero.json
+//            reproducer: 01 (2 of 3 bytes)
+std::string formatKindsTable(const std::vector<KindEntry>& kinds, bool known);
+
+// "Known kinds not seen (N):" and the kinds, one a line; empty for none.
+std::string formatNotSeen(const std::vector<std::string>& kinds);
 
 } // namespace conformance
 

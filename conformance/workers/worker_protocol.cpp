@@ -85,15 +85,18 @@ void appendResult(const DocumentResult& result, std::string& out) {
   appendInteger(roundTrip.styledSize_, out);
   appendInteger(roundTrip.compactSize_, out);
   appendString(roundTrip.detail_, out);
+  appendString(roundTrip.change_, out);
   appendEnum(result.reference_.outcome_, out);
   appendString(result.reference_.detail_, out);
   appendEnum(result.values_.outcome_, out);
   appendString(result.values_.path_, out);
   appendString(result.values_.libraryValue_, out);
   appendString(result.values_.referenceValue_, out);
+  appendString(result.values_.difference_, out);
   appendEnum(result.text_.outcome_, out);
   appendString(result.text_.written_, out);
   appendString(result.savedAs_, out);
+  appendString(result.grammarRule_, out);
 }
 
 // Profile names are not sent: the parent knows them.
@@ -117,15 +120,18 @@ void readResult(FieldReader& reader, DocumentResult& result) {
   roundTrip.styledSize_ = reader.integer<std::uint64_t>();
   roundTrip.compactSize_ = reader.integer<std::uint64_t>();
   roundTrip.detail_ = reader.string();
+  roundTrip.change_ = reader.string();
   result.reference_.outcome_ = reader.enumeration(ReferenceOutcome::Limit);
   result.reference_.detail_ = reader.string();
   result.values_.outcome_ = reader.enumeration(ValueOutcome::TimedOut);
   result.values_.path_ = reader.string();
   result.values_.libraryValue_ = reader.string();
   result.values_.referenceValue_ = reader.string();
+  result.values_.difference_ = reader.string();
   result.text_.outcome_ = reader.enumeration(TextOutcome::TimedOut);
   result.text_.written_ = reader.string();
   result.savedAs_ = reader.string();
+  result.grammarRule_ = reader.string();
 }
 
 } // namespace

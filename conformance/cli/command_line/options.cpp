@@ -127,6 +127,26 @@ bool setSeed(const std::string& value, RunOptions& options,
   return false;
 }
 
+bool setRecords(const std::string& value, RunOptions& options,
+                std::string& error) {
+  if (value == "all") options.records_ = RecordChoice::All;
+  else if (value == "kinds") options.records_ = RecordChoice::Kinds;
+  else if (value == "none") options.records_ = RecordChoice::None;
+  else {
+    error = "--records takes all, kinds or none, not " + value;
+    return false;
+  }
+  return true;
+}
+
+bool setMinimizeTime(const std::string& value, RunOptions& options,
+                     std::string& error) {
+  if (parseSeconds(value, options.minimizeSeconds_)) return true;
+  error = "--minimize-time takes a number of seconds from 0.001 to 1000000, "
+          "not " + value;
+  return false;
+}
+
 // --- The table. Help lines after the first are indented under the first.
 
 using G = OptionGroup;
@@ -196,6 +216,16 @@ const std::vector<OptionSpec> kOptions = {
        return setText(value, options.findingsDirectory_,
                       "--save-findings needs a directory", error);
      }},
+    {"--minimize", nullptr, nullptr, G::Run, true,
+     "reduce the first document of every deviation kind to a\n"
+     "small document of the same kind, run in the same workers",
+     [](const std::string&, RunOptions& options, Error&) {
+       options.minimize_ = true;
+       return true;
+     }},
+    {"--minimize-time", nullptr, "SECONDS", G::Run, false,
+     "the time --minimize spends on one kind (default 10)",
+     setMinimizeTime},
     {"--help", "-h", nullptr, G::Run, true, "print this text and exit",
      [](const std::string&, RunOptions& options, Error&) {
        options.help_ = true;
@@ -215,6 +245,26 @@ const std::vector<OptionSpec> kOptions = {
      [](const std::string& value, RunOptions& options, Error& error) {
        return setText(value, options.baselinePath_,
                       "--baseline needs a file name", error);
+     }},
+    {"--records", nullptr, "WHICH", G::Reports, false,
+     "deviation records to print: all (the default for\n"
+     "files), kinds (the first of each kind, the default for\n"
+     "--generate) or none (the kinds table and summary only)",
+     setRecords},
+    {"--known", nullptr, "FILE", G::Reports, false,
+     "the deviation kinds FILE lists (one a line, '# note'\n"
+     "after it) are known: the exit status is 1 only for a\n"
+     "kind not in FILE",
+     [](const std::string& value, RunOptions& options, Error& error) {
+       return setText(value, options.knownPath_, "--known needs a file name",
+                      error);
+     }},
+    {"--write-known", nullptr, "FILE", G::Reports, false,
+     "write this run's deviation kinds to FILE in the format\n"
+     "of --known, with counts and first documents as notes",
+     [](const std::string& value, RunOptions& options, Error& error) {
+       return setText(value, options.writeKnownPath_,
+                      "--write-known needs a file name", error);
      }},
     {"--junit", nullptr, "FILE", G::Reports, false,
      "also write JUnit XML to FILE: a testsuite per\n"
@@ -333,9 +383,10 @@ bool checkDistinctOutputs(const RunOptions& options, std::string& error) {
   const std::pair<const char*, const std::string*> outputs[] = {
       {"--json", &options.jsonPath_},
       {"--junit", &options.junitPath_},
-      {"--html", &options.htmlPath_}};
-  for (std::size_t i = 0; i < 3; ++i) {
-    for (std::size_t j = i + 1; j < 3; ++j) {
+      {"--html", &options.htmlPath_},
+      {"--write-known", &options.writeKnownPath_}};
+  for (std::size_t i = 0; i < 4; ++i) {
+    for (std::size_t j = i + 1; j < 4; ++j) {
       if (!outputs[i].second->empty() &&
           *outputs[i].second == *outputs[j].second) {
         error = std::string(outputs[i].first) + " and " + outputs[j].first +

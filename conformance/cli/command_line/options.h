@@ -15,6 +15,14 @@ constexpr std::uint64_t kDefaultSeed = 1;
 // Generated documents a run holds at most: documents are numbered in 32 bits.
 constexpr std::uint64_t kMaxGenerated = 0xFFFFFFFFu;
 
+// Which deviation records the text report prints.
+enum class RecordChoice {
+  Default,  // all for files, kinds for --generate
+  All,      // every deviating document's record
+  Kinds,    // the first document's record of each kind
+  None,     // the kinds table and the summary only
+};
+
 struct RunOptions {
   std::vector<std::string> paths_;     // none: the bundled corpus
   std::vector<std::string> profiles_;  // none: every profile
@@ -31,6 +39,11 @@ struct RunOptions {
   std::uint64_t generateCount_ = 0;
   std::uint64_t seed_ = kDefaultSeed;
   std::string findingsDirectory_;      // empty: findings are not saved
+  RecordChoice records_ = RecordChoice::Default;
+  bool minimize_ = false;              // --minimize: a reproducer per kind
+  double minimizeSeconds_ = 10;        // per kind
+  std::string knownPath_;              // --known FILE; empty: none
+  std::string writeKnownPath_;         // --write-known FILE; empty: none
   bool help_ = false;
   bool version_ = false;
 

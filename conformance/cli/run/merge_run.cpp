@@ -2,6 +2,7 @@
 
 #include "cli/command_line/console.h"
 #include "cli/run/report_files.h"
+#include "model/kind_tally.h"
 #include "reports/merge.h"
 #include "reports/results_reader.h"
 #include "reports/text_report.h"
@@ -42,6 +43,7 @@ ExitStatus printMerged(const RunResults& merged) {
   }
   for (const Duplicate& duplicate : merged.duplicates_)
     print(formatDuplicateNote(duplicate));
+  print(formatKindsTable(kindsOf(merged), false));
   print(formatSummary(counts));
   std::fflush(textReport());
   return status;

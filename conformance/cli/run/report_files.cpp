@@ -4,6 +4,8 @@
 #include "support/file_identity.h"
 #include "support/output_file.h"
 #include "reports/baseline.h"
+#include "model/kind_tally.h"
+#include "model/known_kinds.h"
 #include "reports/html_report.h"
 #include "reports/json_report.h"
 #include "reports/junit_report.h"
@@ -22,7 +24,8 @@ bool prepareReportFiles(const RunOptions& options, RunResults& baseline,
     return false;
   }
   for (const std::string* path :
-       {&options.jsonPath_, &options.junitPath_, &options.htmlPath_}) {
+       {&options.jsonPath_, &options.junitPath_, &options.htmlPath_,
+        &options.writeKnownPath_}) {
     if (!path->empty() && !checkOutput(*path, error)) return false;
   }
   return true;
@@ -34,6 +37,9 @@ bool checkReportTargets(const RunOptions& options,
   if (!options.jsonPath_.empty()) outputs.push_back({"--json", options.jsonPath_});
   if (!options.junitPath_.empty()) outputs.push_back({"--junit", options.junitPath_});
   if (!options.htmlPath_.empty()) outputs.push_back({"--html", options.htmlPath_});
+  if (!options.writeKnownPath_.empty())
+    outputs.push_back({"--write-known", options.writeKnownPath_});
+  if (!options.knownPath_.empty()) inputs.push_back({"--known", options.knownPath_});
   if (!options.baselinePath_.empty())
     inputs.push_back({"--baseline", options.baselinePath_});
   if (!checkDistinctFiles(outputs, inputs, options.findingsDirectory_, error))
@@ -54,6 +60,12 @@ bool writeReportFiles(const RunOptions& options, const RunResults& results,
         {options.junitPath_, formatJUnitReport(results, formatRecord)});
   if (!options.htmlPath_.empty())
     outputs.push_back({options.htmlPath_, formatHtmlReport(results)});
+  if (!options.writeKnownPath_.empty())
+    outputs.push_back({options.writeKnownPath_,
+                       formatKnownKinds(kindsOf(results),
+                                        "Deviation kinds of jsoncpp " +
+                                            results.library_ +
+                                            " (conformance_runner --write-known)")});
   return outputs.empty() || writeOutputs(outputs, error);
 }
 

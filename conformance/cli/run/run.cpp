@@ -4,6 +4,7 @@
 #include "cli/run/run_execution.h"
 #include "cli/run/run_plan.h"
 #include "cli/run/run_report.h"
+#include "cli/run/minimize.h"
 
 namespace conformance {
 
@@ -13,6 +14,8 @@ ExitStatus runConformance(const RunOptions& options) {
   if (!planRun(options, plan, error)) return fail(error);
   RunOutcome outcome;
   if (!executeRun(options, plan, outcome, error)) return fail(error);
+  if (options.minimize_ && !minimizeKinds(options, plan, outcome, error))
+    return fail(error);
   return reportRun(options, plan, outcome);
 }
 

@@ -61,12 +61,17 @@ public:
       ++outcome_.saved_;
     }
     outcome_.counts_.add(result);
+    const bool firstOfKind = outcome_.kinds_.add(result);
+    if (firstOfKind) outcome_.kinds_.entries().back().examplePosition_ = index;
     noteReference(result);
     showProgress(result);
     // Without report files only the deviating documents are kept, for their
     // records: a run of millions of documents holds little more than its
     // counts.
-    if (plan_.keepAll_ || result.deviates_ || !result.notRead_.empty())
+    // Under --records kinds or none, the first of each kind is enough.
+    const bool recorded =
+        result.deviates_ && (plan_.records_ == RecordChoice::All || firstOfKind);
+    if (plan_.keepAll_ || recorded || !result.notRead_.empty())
       outcome_.results_.documents_.push_back(std::move(result));
   }
 
@@ -84,7 +89,7 @@ private:
     const SummaryCounts& counts = outcome_.counts_;
     if (progress_)
       progress_->update(counts.documents_, counts.documents_ - counts.conforming_);
-    else if (options_.baselinePath_.empty())
+    else if (options_.baselinePath_.empty() && plan_.records_ == RecordChoice::All)
       print(formatProgressLine(result));
   }
 
@@ -111,6 +116,7 @@ bool executeRun(const RunOptions& options, const RunPlan& plan,
         error);
   }
   if (!ran) std::fflush(textReport());
+  outcome.results_.kinds_ = outcome.kinds_.entries();
   return ran;
 }
 

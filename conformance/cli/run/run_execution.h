@@ -5,6 +5,7 @@
 
 #include "cli/command_line/options.h"
 #include "cli/run/run_plan.h"
+#include "model/kind_tally.h"
 #include "model/results.h"
 #include "reports/text_report.h"
 
@@ -17,6 +18,7 @@ struct RunOutcome {
   RunResults results_;     // every document, or the deviating ones only
   SummaryCounts counts_;   // of every document
   std::size_t saved_ = 0;  // documents --save-findings wrote
+  KindTally kinds_;        // of every document; results_.kinds_ copies it
 };
 
 // Runs the plan. Prints a progress line per document (none under

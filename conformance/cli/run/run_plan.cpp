@@ -15,6 +15,9 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <locale>
 #include <thread>
 
@@ -147,6 +150,30 @@ bool planShard(const RunOptions& options, RunPlan& plan, std::string& error) {
   return true;
 }
 
+// --known FILE, read and checked before anything runs.
+bool planKnown(const RunOptions& options, RunPlan& plan, std::string& error) {
+  plan.records_ = options.records_;
+  if (plan.records_ == RecordChoice::Default)
+    plan.records_ = options.generate_ ? RecordChoice::Kinds : RecordChoice::All;
+  if (options.knownPath_.empty()) return true;
+  std::error_code ignored;
+  std::ifstream file;
+  if (!std::filesystem::is_directory(options.knownPath_, ignored))
+    file.open(options.knownPath_, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(file)),
+                         std::istreambuf_iterator<char>());
+  if (!file.is_open() || file.bad()) {
+    error = "--known " + options.knownPath_ + ": cannot be read";
+    return false;
+  }
+  if (!parseKnownKinds(text, plan.known_, error)) {
+    error = "--known " + options.knownPath_ + ": " + error;
+    return false;
+  }
+  plan.knownGiven_ = true;
+  return true;
+}
+
 // The cores this process may run on.
 unsigned coreCount() {
 #ifdef CPU_COUNT
@@ -161,7 +188,8 @@ unsigned coreCount() {
 } // namespace
 
 bool planRun(const RunOptions& options, RunPlan& plan, std::string& error) {
-  if (!planReaders(options, plan.setup_, error) ||
+  if (!planKnown(options, plan, error) ||
+      !planReaders(options, plan.setup_, error) ||
       !collect(options, plan, error) ||
       !planOutputs(options, plan, error) || !planShard(options, plan, error))
     return false;

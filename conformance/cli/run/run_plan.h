@@ -6,6 +6,7 @@
 
 #include "cli/command_line/options.h"
 #include "inputs/document_list.h"
+#include "model/known_kinds.h"
 #include "model/results.h"
 #include "model/shard.h"
 #include "workers/worker.h"
@@ -32,11 +33,15 @@ struct RunPlan {
   // otherwise only deviating documents are, for their records.
   bool keepAll_ = false;
   unsigned jobs_ = 1;
+  RecordChoice records_ = RecordChoice::All;  // never Default
+  bool knownGiven_ = false;            // --known
+  std::vector<KnownKind> known_;       // its kinds, read
 };
 
 // Fills the plan from the options. False with a message for an unknown
 // profile, setting or locale, a --setting no profile takes, an unreadable or
-// empty PATH, an unwritable output, a bad baseline or shard.
+// empty PATH, an unwritable output, a bad baseline or shard, an unreadable
+// or malformed --known file.
 bool planRun(const RunOptions& options, RunPlan& plan, std::string& error);
 
 } // namespace conformance

@@ -6,6 +6,9 @@
 #include "support/escape.h"
 
 #include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace conformance {
 
@@ -17,18 +20,58 @@ ExitStatus withUnread(const SummaryCounts& counts, ExitStatus status) {
   return counts.notRead_ > 0 ? ExitStatus::Error : status;
 }
 
+void printRecords(RecordChoice records, const RunResults& results) {
+  std::set<std::string> printed;
+  for (const DocumentResult& result : results.documents_) {
+    // A document not read always has its record: the run could not judge it.
+    if (!result.notRead_.empty()) {
+      print(formatRecord(result));
+      continue;
+    }
+    if (!result.deviates_ || records == RecordChoice::None) continue;
+    if (records == RecordChoice::Kinds && !printed.insert(result.kind_).second)
+      continue;
+    print(formatRecord(result));
+  }
+}
+
+// Marks the run's kinds known or new; the known kinds the run did not see.
+std::vector<std::string> checkKnown(const RunPlan& plan, std::vector<KindEntry>& kinds,
+                                    SummaryCounts& counts) {
+  std::set<std::string> listed;
+  for (const KnownKind& known : plan.known_) listed.insert(known.kind_);
+  counts.knownGiven_ = true;
+  counts.kinds_ = kinds.size();
+  std::set<std::string> seen;
+  for (KindEntry& entry : kinds) {
+    entry.known_ = listed.count(entry.kind_) != 0;
+    if (!entry.known_) counts.newKinds_.push_back(entry.kind_);
+    seen.insert(entry.kind_);
+  }
+  std::vector<std::string> notSeen;
+  for (const KnownKind& known : plan.known_)
+    if (seen.count(known.kind_) == 0) notSeen.push_back(known.kind_);
+  return notSeen;
+}
+
 ExitStatus printReport(const RunOptions& options, const RunPlan& plan,
                        const RunOutcome& outcome) {
-  for (const DocumentResult& result : outcome.results_.documents_)
-    if (result.deviates_ || !result.notRead_.empty()) print(formatRecord(result));
+  printRecords(plan.records_, outcome.results_);
   for (const Duplicate& duplicate : plan.duplicates_)
     print(formatDuplicateNote(duplicate));
   if (outcome.saved_ > 0)
     print(std::to_string(outcome.saved_) + " deviating document(s) saved in " +
           escapeBytes(options.findingsDirectory_) + "\n");
-  print(formatSummary(outcome.counts_));
+  std::vector<KindEntry> kinds = outcome.results_.kinds_;
+  SummaryCounts counts = outcome.counts_;
+  std::vector<std::string> notSeen;
+  if (plan.knownGiven_) notSeen = checkKnown(plan, kinds, counts);
+  print(formatKindsTable(kinds, plan.knownGiven_));
+  print(formatNotSeen(notSeen));
+  print(formatSummary(counts));
   std::fflush(textReport());
-  const SummaryCounts& counts = outcome.counts_;
+  if (plan.knownGiven_)
+    return counts.newKinds_.empty() ? ExitStatus::AllConform : ExitStatus::Deviations;
   return counts.conforming_ == counts.documents_ ? ExitStatus::AllConform
                                                  : ExitStatus::Deviations;
 }

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
+using conformance::brokenRule;
 using conformance::isJsonText;
 
 bool isText(const std::string& bytes) {
@@ -60,6 +62,58 @@ TEST(Rfc8259Grammar, RefusesNearMisses) {
   };
   for (const std::string& text : texts)
     EXPECT_FALSE(isText(text)) << text.substr(0, 60);
+}
+
+// The first rule broken names the fault, the same wherever it is; a text
+// breaks no rule.
+TEST(Rfc8259Grammar, NamesTheFirstRuleBroken) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"[1]", ""},
+      {"", "empty text"},
+      {" ", "no value"},
+      {"01", "number: leading zero"},
+      {"[-01]", "number: leading zero"},
+      {"{\"a\":[00]}", "number: leading zero"},
+      {"[1.]", "number: no digit after the point"},
+      {".5", "number: no digit before the point"},
+      {"+1", "number: plus sign"},
+      {"1e+", "number: no digit in the exponent"},
+      {"-", "number: no digit after the minus"},
+      {"0x1", "number: hexadecimal"},
+      {"NaN", "literal: unknown word"},
+      {"[truex]", "literal: unknown word"},
+      {"[1,]", "array: comma before the close"},
+      {"{\"a\":1,}", "object: comma before the close"},
+      {"[1 2]", "array: no comma between values"},
+      {"{a:1}", "object: unquoted name"},
+      {"{'a':1}", "object: name in single quotes"},
+      {"{\"a\" 1}", "object: no colon after the name"},
+      {"[1", "array: not closed"},
+      {"1 2", "text after the value"},
+      {std::string("1\0", 2), "text after the value: zero byte"},
+      {"[1]/**/", "comment"},
+      {"[/**/1]", "comment"},
+      {"\xef\xbb\xbf" "1", "byte order mark"},
+      {"\f1", "whitespace: other than space, tab, line feed, return"},
+      {"\"a\x01\"", "string: unescaped control character"},
+      {"\"\\x\"", "string: invalid escape"},
+      {"\"\\u12G4\"", "string: \\u escape without four hex digits"},
+      {"\"\\udc00\"", "string: lone surrogate escape"},
+      {"\"\\ud800\\u0041\"", "string: lone surrogate escape"},
+      {"\"abc", "string: not closed"},
+      {"'a'", "string: single quotes"},
+      {"\"\xc0\x80\"", "string: invalid UTF-8 (overlong form)"},
+      {"\"\xe0\x9f\xbf\"", "string: invalid UTF-8 (overlong form)"},
+      {"\"\xed\xa0\x80\"", "string: invalid UTF-8 (encoded surrogate)"},
+      {"\"\xf4\x90\x80\x80\"", "string: invalid UTF-8 (past U+10FFFF)"},
+      {"\"\x80\"", "string: invalid UTF-8 (continuation byte without a lead)"},
+      {"\"\xff\"", "string: invalid UTF-8 (byte never in UTF-8)"},
+      {"\"\xe2\x82\"", "string: invalid UTF-8 (truncated sequence)"},
+      // the first fault from the front decides
+      {"[01, 1.]", "number: leading zero"},
+  };
+  for (const auto& [text, rule] : cases)
+    EXPECT_EQ(brokenRule(text.data(), text.size()), rule) << text;
 }
 
 } // namespace

@@ -60,6 +60,15 @@ const std::map<std::string, Sample>& samples() {
                   [](const RunOptions& o) { return o.seed_ == UINT64_MAX; }}},
       {"--save-findings", {"found", {}, [](const RunOptions& o) {
          return o.findingsDirectory_ == "found"; }}},
+      {"--minimize", {"", {}, [](const RunOptions& o) { return o.minimize_; }}},
+      {"--minimize-time", {"2.5", {}, [](const RunOptions& o) {
+         return o.minimizeSeconds_ == 2.5; }}},
+      {"--records", {"none", {}, [](const RunOptions& o) {
+         return o.records_ == RecordChoice::None; }}},
+      {"--known", {"known.txt", {}, [](const RunOptions& o) {
+         return o.knownPath_ == "known.txt"; }}},
+      {"--write-known", {"new.txt", {}, [](const RunOptions& o) {
+         return o.writeKnownPath_ == "new.txt"; }}},
       {"--help", {"", {}, [](const RunOptions& o) { return o.help_; }}},
       {"--version", {"", {}, [](const RunOptions& o) { return o.version_; }}},
       {"--baseline", {"old.json", {}, [](const RunOptions& o) {
@@ -183,6 +192,14 @@ TEST(OptionsTest, MalformedValuesAndCombinationsAreRefused) {
       {{"--shard="}, "--shard needs K/N"},
       {{"--locale", ""}, "--locale needs a locale name"},
       {{"--save-findings="}, "--save-findings needs a directory"},
+      {{"--minimize-time", "0"},
+       "--minimize-time takes a number of seconds from 0.001 to 1000000, not 0"},
+      {{"--minimize-time", "soon"},
+       "--minimize-time takes a number of seconds from 0.001 to 1000000, not soon"},
+      {{"--records", "some"}, "--records takes all, kinds or none, not some"},
+      {{"--records="}, "--records takes all, kinds or none, not "},
+      {{"--known="}, "--known needs a file name"},
+      {{"--json", "k", "--write-known", "k"}, "--json and --write-known name the same file"},
       {{"--bogus"}, "unknown option --bogus"},
       {{"-x"}, "unknown option -x"},
       {{"--merge=a.json"}, "--merge takes no value: the shards' files follow as PATHs"},

@@ -345,6 +345,7 @@ std::string recordOf(const std::string& report, const std::string& file) {
   if (start == std::string::npos)
     return "(no record of " + file + ")";
   std::size_t end = report.find("\n* Detail of ", start);
+  if (end == std::string::npos) end = report.find("\nDeviation kinds (", start);
   if (end == std::string::npos)
     end = report.rfind('\n', report.size() - 2);
   return report.substr(start, end + 1 - start);
@@ -381,7 +382,9 @@ TEST_F(RunnerReportsTest, JUnitOfARunIsValidAndHoldsTheRecords) {
       "//testsuite[@name='rfc8259']/testcase[@name=" +
       std::string("concat('n_<b>&amp;\\xFF', \"'\", '\".json')") + "]";
   EXPECT_EQ("1", query("count(" + hostile + ")"));
-  EXPECT_EQ(recordOf(run.out_, kHostileName),
+  // The message starts with the document's kind, then its record.
+  EXPECT_EQ("accepted: string: unescaped control character + writer: string: "
+            "invalid UTF-8 rewritten\n" + recordOf(run.out_, kHostileName),
             query("string(" + hostile + "/failure/@message)"));
   EXPECT_EQ(recordOf(run.out_, "n_number_leading_zero.json"),
             query("string(//testsuite[@name='rfc8259']/testcase["

@@ -824,7 +824,8 @@ TEST_F(RunnerTest, GeneratedSetIsReproducibleFromItsSeed) {
 TEST_F(RunnerTest, FindingsAreSavedAndRerunByName) {
   const fs::path findings = root_ / "findings" ;
   const RunnerRun run = runRunner(
-      {"--generate", "400", "--seed", "3", "--save-findings", findings.string(), "--json", json()});
+      {"--generate", "400", "--seed", "3", "--records", "all", "--save-findings",
+       findings.string(), "--json", json()});
   ASSERT_EQ(run.status_, 1) << run.err_;
   std::map<std::string, std::string> reasons;  // by saved name
   {

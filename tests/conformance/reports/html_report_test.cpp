@@ -27,8 +27,10 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
 TEST(HtmlReportTest, NeedsNothingFromElsewhere) {
   const std::string html = conformance::formatHtmlReport(fixture::smallRun());
   for (const char* outside : {"<script", "<link", "<img", "<iframe", "src=",
-                              "href=", "url(", "@import", "http:", "https:"})
+                              "url(", "@import", "http:", "https:"})
     EXPECT_EQ(0u, occurrences(html, outside)) << outside;
+  // Links only within the page: the kinds table to its rows.
+  EXPECT_EQ(occurrences(html, "href="), occurrences(html, "href=\"#kind-"));
 }
 
 TEST(HtmlReportTest, ALargeRunIsGroupsWithOnlyDeviationsOpen) {
@@ -219,7 +221,7 @@ TEST_F(HtmlBrowserTest, NameAndTextOfAHostileDocumentStayText) {
       "self::table or self::colgroup or self::col or self::thead or "
       "self::tbody or self::tr or self::th or self::td or self::ul or "
       "self::li or self::main or self::section or self::details or "
-      "self::summary)])"));
+      "self::summary or self::a)])"));
   const std::string row = "//tr[contains(@class, 'doc')][2]";
   EXPECT_EQ(conformance::escapeBytes(fixture::kHostileFile),
             query("string(" + row + "/th)"));

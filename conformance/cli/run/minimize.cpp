@@ -1,0 +1,131 @@
+#include "cli/run/minimize.h"
+
+#include "inputs/findings.h"
+#include "inputs/reductions.h"
+#include "model/kind.h"
+#include "model/verdict.h"
+#include "support/clock.h"
+#include "support/output_file.h"
+#include "workers/worker_pool.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <set>
+#include <vector>
+
+namespace conformance {
+
+namespace {
+
+// Candidates run side by side, this many per worker and batch: the first in
+// order that keeps the kind wins, so timing never changes the result.
+constexpr std::size_t kCandidatesPerWorker = 2;
+
+// Runs the candidates as the run ran its documents; the position of the
+// first whose kind is kind, or candidates.size().
+bool firstOfKind(const RunPlan& plan, double timeoutSeconds,
+                 const DocumentRef& document, const std::string& kind,
+                 std::vector<std::string> candidates, std::size_t& found,
+                 DocumentResult& judged, std::string& error) {
+  const std::size_t count = candidates.size();
+  const DocumentList list(std::vector<DocumentRef>(count, document),
+                          std::move(candidates));
+  WorkerSetup setup = plan.setup_;
+  setup.documents_ = &list;
+  setup.findingsDirectory_.clear();
+  setup.findingNames_.clear();
+  setup.slimResults_ = true;
+  WorkerPool pool(setup, plan.jobs_, timeoutSeconds);
+  if (!pool.start(error)) return false;
+  found = count;
+  const bool ran = pool.run(
+      [&](std::size_t index, DocumentResult& result) {
+        judgeDocument(result);
+        if (index < found && result.kind_ == kind) {
+          found = index;
+          judged = std::move(result);
+        }
+      },
+      error);
+  return ran;
+}
+
+} // namespace
+
+bool minimizeDocument(const RunPlan& plan, double timeoutSeconds,
+                      const DocumentRef& document, const std::string& kind,
+                      double seconds, std::string& bytes, DocumentResult& judged,
+                      std::string& error) {
+  const std::int64_t deadline =
+      monotonicNanoseconds() + static_cast<std::int64_t>(seconds * 1e9);
+  const std::size_t batch = kCandidatesPerWorker * (plan.jobs_ > 0 ? plan.jobs_ : 1);
+  bool reduced = true;
+  while (reduced && monotonicNanoseconds() < deadline) {
+    reduced = false;
+    const std::vector<Reduction> reductions = planReductions(bytes);
+    std::set<std::string> tried;
+    std::size_t next = 0;
+    while (!reduced && next < reductions.size() && monotonicNanoseconds() < deadline) {
+      std::vector<std::string> candidates;
+      while (candidates.size() < batch && next < reductions.size()) {
+        std::string candidate = applyReduction(bytes, reductions[next++]);
+        if (candidate.size() < bytes.size() && tried.insert(candidate).second)
+          candidates.push_back(std::move(candidate));
+      }
+      if (candidates.empty()) continue;
+      std::size_t found = 0;
+      std::vector<std::string> kept = candidates;
+      if (!firstOfKind(plan, timeoutSeconds, document, kind, std::move(candidates),
+                       found, judged, error))
+        return false;
+      if (found < kept.size()) {
+        bytes = std::move(kept[found]);
+        reduced = true;
+      }
+    }
+  }
+  return true;
+}
+
+namespace {
+
+bool saveReproducer(const std::string& directory, const DocumentResult& judged,
+                    const std::string& bytes, std::string& error) {
+  const std::string folder =
+      directory + (directory.empty() || directory.back() == '/' ? "" : "/") + "kinds";
+  if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
+    error = "cannot create " + folder + ": " + std::strerror(errno);
+    return false;
+  }
+  return replaceFile(folder + "/" + kindFileName(judged), bytes, error);
+}
+
+} // namespace
+
+bool minimizeKinds(const RunOptions& options, const RunPlan& plan,
+                   RunOutcome& outcome, std::string& error) {
+  for (KindEntry& entry : outcome.results_.kinds_) {
+    const std::size_t position = entry.examplePosition_;
+    std::string bytes;
+    if (!plan.documents_.read(position, bytes, error)) return false;
+    const DocumentRef document = plan.documents_.ref(position);
+    DocumentResult judged;
+    // The first document itself, judged again, in case nothing reduces.
+    judged.kind_ = entry.kind_;
+    for (const DocumentResult& result : outcome.results_.documents_)
+      if (result.index_ == entry.exampleIndex_) judged = result;
+    if (!minimizeDocument(plan, options.timeoutSeconds_, document, entry.kind_,
+                          options.minimizeSeconds_, bytes, judged, error))
+      return false;
+    entry.minimised_ = true;
+    entry.reproducer_ = bytes;
+    if (!options.findingsDirectory_.empty() &&
+        !saveReproducer(options.findingsDirectory_, judged, bytes, error))
+      return false;
+  }
+  return true;
+}
+
+} // namespace conformance

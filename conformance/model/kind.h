@@ -1,0 +1,46 @@
+// Deviation kinds: a short key for what went wrong on a document, not where,
+// so that the same fault gets the same key on any document, corpus, seed or
+// run, and different faults get different keys. Made from plain data the
+// workers measured: the reasons, the grammar rule the document breaks, what
+// the writer changed, what differs from the reference's value, the profiles
+// that crashed or hung, and the library's message without its positions and
+// quoted text.
+//
+// A key is one part per reason, joined by " + ", for example
+//   accepted: number: leading zero
+//   accepted: string: invalid UTF-8 (overlong form) + writer: string: invalid UTF-8 rewritten
+//   threw: Exceeded stackLimit in readValue().
+//   crashed: SIGSEGV (strict,legacy)
+#ifndef CONFORMANCE_KIND_H_INCLUDED
+#define CONFORMANCE_KIND_H_INCLUDED
+
+#include "model/results.h"
+
+#include <string>
+
+namespace conformance {
+
+// The kind of a judged, deviating document (judgeDocument sets kind_ with it).
+std::string deviationKind(const DocumentResult& judged);
+
+// A library's message as kinds show it: its first line that is not a
+// position ("* Line 1, Column 2", "See Line ..."), with quoted text of more
+// than one character taken out ('...'); "no message" when there is none.
+std::string messageKind(const std::string& detail);
+
+// Whether a line of text is a kind key: printable ASCII without '#', each
+// part starting as deviationKind starts one. Else false, with why.
+bool isKindKey(const std::string& text, std::string& why);
+
+// A file name for a kind's reproducer: the prefix that re-runs the document
+// with the expectation it was judged by (y_, n_, i_, r_), the key with every
+// run of bytes outside [A-Za-z0-9] made one '-', and ".json".
+std::string kindFileName(const DocumentResult& judged);
+
+// The key's letters and digits, runs of anything else made '-', at most 120
+// bytes: a part of a file name.
+std::string kindSlug(const std::string& kind);
+
+} // namespace conformance
+
+#endif // CONFORMANCE_KIND_H_INCLUDED

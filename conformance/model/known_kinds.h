@@ -1,0 +1,37 @@
+// The known kinds file of --known and --write-known: plain text, meant to be
+// edited by hand and kept under version control. One deviation kind a line,
+// optionally followed by "# note" (an upstream report, a decision); blank
+// lines and lines starting with '#' are comments.
+//
+//   # jsoncpp 1.9.5 on the bundled corpus
+//   accepted: number: leading zero  # accepted by every profile; upstream #1
+#ifndef CONFORMANCE_KNOWN_KINDS_H_INCLUDED
+#define CONFORMANCE_KNOWN_KINDS_H_INCLUDED
+
+#include "model/results.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace conformance {
+
+struct KnownKind {
+  std::string kind_;
+  std::string note_;        // after '#', trimmed; may be empty
+  std::size_t line_ = 0;    // from 1
+};
+
+// False with a message naming the line for a line that is not a kind (kind.h:
+// isKindKey), a kind listed twice, or a file that lists no kind.
+bool parseKnownKinds(const std::string& text, std::vector<KnownKind>& kinds,
+                     std::string& error);
+
+// A known kinds file of the run's kinds, each with its count and first
+// document as its note; heading names the run in a comment line.
+std::string formatKnownKinds(const std::vector<KindEntry>& kinds,
+                             const std::string& heading);
+
+} // namespace conformance
+
+#endif // CONFORMANCE_KNOWN_KINDS_H_INCLUDED

@@ -1,0 +1,356 @@
+// Deviation kinds through the command line: planted faults each in their
+// kind, --records, --known and --write-known, --minimize, and the bad inputs
+// of those options.
+#include <gtest/gtest.h>
+#include <json/version.h>
+#include <simdjson.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/external_program.h"
+#include "support/test_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunnerRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+class KindsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    root_ = test_files::freshDirectory("kinds");
+    if (root_.size() > 1 && root_.back() == '/') root_.pop_back();
+    corpus_ = root_ + "/corpus";
+    fs::create_directory(corpus_);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  void add(const std::string& name, const std::string& bytes) {
+    test_files::write(corpus_ + "/" + name, bytes);
+  }
+
+  // The runner with the arguments, a shim preloaded when given; its output
+  // goes to files of the test's own directory.
+  RunnerRun runner(const std::vector<std::string>& args, const char* shim = nullptr) {
+    std::string command;
+    if (shim != nullptr) command += "LD_PRELOAD=" + external_program::quote(shim) + " ";
+    command += external_program::quote(CONFORMANCE_RUNNER);
+    for (const std::string& arg : args) command += " " + external_program::quote(arg);
+    const std::string out = root_ + "/out.txt";
+    const std::string err = root_ + "/err.txt";
+    command += " >" + external_program::quote(out) + " 2>" + external_program::quote(err);
+    std::string ignored;
+    RunnerRun result;
+    result.status = external_program::run(command, ignored);
+    result.out = test_files::read(out);
+    result.err = test_files::read(err);
+    return result;
+  }
+
+  // Each deviating document's kind in the --json output, by file name.
+  std::map<std::string, std::string> kindsOf(const std::string& json) {
+    simdjson::dom::parser parser;
+    std::map<std::string, std::string> kinds;
+    for (simdjson::dom::object entry : parser.load(json)["documents"].get_array()) {
+      if (!bool(entry["deviates"])) continue;
+      kinds[std::string(std::string_view(entry["file"]))] =
+          std::string(std::string_view(entry["kind"]));
+    }
+    return kinds;
+  }
+
+  std::string root_;
+  std::string corpus_;
+};
+
+bool shimsMissing() { return std::string(SHIM_UNAVAILABLE) != ""; }
+
+std::size_t count(const std::string& text, const std::string& part) {
+  std::size_t found = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos;
+       at = text.find(part, at + part.size()))
+    ++found;
+  return found;
+}
+
+// ---------------------------------------------------------------------------
+// Kinds
+
+struct Planted {
+  const char* file;
+  std::string bytes;
+  const char* kind;
+};
+
+// The same fault in different documents shares a kind; different faults
+// never do. With the shims, faults of the library made on purpose.
+TEST_F(KindsTest, PlantedFaultsLandInTheirKinds) {
+  if (shimsMissing()) GTEST_SKIP() << SHIM_UNAVAILABLE;
+  const std::vector<Planted> planted = {
+      {"n_a.json", "[01]", "accepted: number: leading zero"},
+      {"n_b.json", "[-01]", "accepted: number: leading zero"},
+      {"n_c.json", "{\"k\": [true, 00]}", "accepted: number: leading zero"},
+      {"n_d.json", "[1.]", "accepted: number: no digit after the point"},
+      {"n_e.json", "[\"\xC0\xAF\"]",
+       "accepted: string: invalid UTF-8 (overlong form) + writer: string: invalid "
+       "UTF-8 rewritten"},
+      {"n_f.json", "{\"\xE0\x80\xAF\": 1}",
+       "accepted: string: invalid UTF-8 (overlong form) + writer: string: invalid "
+       "UTF-8 rewritten"},
+      {"n_g.json", "[1/**/]", "accepted: comment"},
+      {"y_h.json", "[1e400]", "rejected: '...' is not a number."},
+      {"y_i.json", "[-2e999]", "rejected: '...' is not a number."},
+      // The shims: 1.5 reads as another double, "hidden" is never found, a
+      // marker crashes the reader of one profile.
+      {"y_j.json", "[1.5]", "writer: number: other real + value: number: other real"},
+      {"y_k.json", "{\"a\": [0, 1.5]}",
+       "writer: number: other real + value: number: other real"},
+      {"y_l.json", "{\"hidden\": 1}",
+       "writer: object: member missing + value: object: member missing"},
+      {"y_m.json", "[\"CRASH_rfc8259\"]", "crashed: SIGSEGV (rfc8259)"},
+  };
+  for (const Planted& row : planted) add(row.file, row.bytes);
+  std::string shims = std::string(ALTER_VALUES_SHIM) + ":" + CRASH_SHIM;
+  const std::string json = root_ + "/results.json";
+  const RunnerRun result = runner({"--json", json, corpus_}, shims.c_str());
+  ASSERT_EQ(result.status, 1) << result.err;
+  const std::map<std::string, std::string> kinds = kindsOf(json);
+  std::set<std::string> distinct;
+  for (const Planted& row : planted) {
+    ASSERT_EQ(kinds.count(row.file), 1u) << row.file;
+    EXPECT_EQ(kinds.at(row.file), row.kind) << row.file;
+    distinct.insert(row.kind);
+  }
+  // The table counts each kind once, with its first document.
+  EXPECT_NE(result.out.find("Deviation kinds (" + std::to_string(distinct.size()) + "):\n"),
+            std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find("      3  accepted: number: leading zero\n"
+                            "         first: n_a.json\n"),
+            std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find("  Kind      : accepted: comment\n"), std::string::npos);
+}
+
+// A fault the generator plants keeps its kind across seeds: the kinds common
+// to two sets hold nearly all of their documents.
+TEST_F(KindsTest, KindsStayAcrossSeeds) {
+  std::vector<std::map<std::string, std::size_t>> counts(2);
+  for (int seed = 0; seed < 2; ++seed) {
+    const std::string known = root_ + "/known" + std::to_string(seed) + ".txt";
+    const RunnerRun result = runner({"--generate", "3000", "--seed", std::to_string(seed + 1),
+                            "--records", "none", "--write-known", known});
+    ASSERT_EQ(result.status, 1) << result.err;
+    const std::string text = test_files::read(known);
+    for (std::size_t at = 0; at < text.size();) {
+      std::size_t end = text.find('\n', at);
+      const std::string line = text.substr(at, end - at);
+      at = end + 1;
+      if (line.empty() || line[0] == '#') continue;
+      const std::size_t note = line.find("  # ");
+      counts[seed][line.substr(0, note)] = std::stoul(line.substr(note + 4));
+    }
+  }
+  std::size_t all = 0;
+  std::size_t shared = 0;
+  for (const auto& [kind, number] : counts[0]) {
+    all += number;
+    if (counts[1].count(kind) != 0) shared += number;
+  }
+  EXPECT_GT(counts[0].size(), 5u);
+  EXPECT_GT(shared * 100, all * 95) << "shared " << shared << " of " << all;
+}
+
+// ---------------------------------------------------------------------------
+// --records
+
+TEST_F(KindsTest, RecordsAllKindsOrNone) {
+  add("n_a.json", "[01]");
+  add("n_b.json", "[02]");
+  add("n_c.json", "[1.]");
+  add("y_d.json", "[1]");
+  const std::pair<const char*, std::size_t> rows[] = {{"all", 3}, {"kinds", 2}, {"none", 0}};
+  for (const auto& [records, expected] : rows) {
+    const RunnerRun result = runner({"--records", records, corpus_});
+    EXPECT_EQ(result.status, 1) << records;
+    EXPECT_EQ(count(result.out, "* Detail of "), expected) << records;
+    EXPECT_EQ(count(result.out, "Checking "), std::string(records) == "all" ? 4u : 0u)
+        << records;
+    EXPECT_NE(result.out.find("Deviation kinds (2):\n"), std::string::npos) << records;
+    EXPECT_NE(result.out.find("\n1/4 documents conform (3 deviation(s))\n"), std::string::npos)
+        << result.out;
+  }
+  // A generated set prints one record per kind unless asked otherwise.
+  const RunnerRun generated = runner({"--generate", "500"});
+  EXPECT_EQ(count(generated.out, "Checking "), 0u);
+  const std::size_t kinds = std::stoul(generated.out.substr(
+      generated.out.find("Deviation kinds (") + 17));
+  EXPECT_EQ(count(generated.out, "* Detail of "), kinds);
+}
+
+// ---------------------------------------------------------------------------
+// --known and --write-known
+
+TEST_F(KindsTest, KnownKindsRoundTrip) {
+  if (shimsMissing()) GTEST_SKIP() << SHIM_UNAVAILABLE;
+  add("n_a.json", "[01]");
+  add("n_b.json", "[1.]");
+  add("y_c.json", "[1.5]");
+  add("y_d.json", "[2]");
+  const std::string known = root_ + "/known.txt";
+  const RunnerRun first = runner({"--write-known", known, corpus_});
+  ASSERT_EQ(first.status, 1) << first.err;
+  EXPECT_EQ(test_files::read(known),
+            "# Deviation kinds of jsoncpp " + std::string(JSONCPP_VERSION_STRING) +
+                " (conformance_runner --write-known)\n"
+                "# One deviation kind a line; after '#', a note.\n"
+                "accepted: number: leading zero  # 1 document(s), first n_a.json\n"
+                "accepted: number: no digit after the point  # 1 document(s), first n_b.json\n");
+
+  const RunnerRun again = runner({"--known", known, corpus_});
+  EXPECT_EQ(again.status, 0) << again.out;
+  EXPECT_NE(again.out.find("\n2/4 documents conform (2 deviation(s), all of 2 known kinds)\n"),
+            std::string::npos)
+      << again.out;
+  EXPECT_NE(again.out.find("      1  accepted: number: leading zero  (known)\n"),
+            std::string::npos);
+
+  // A new fault: status 1, and the summary names only the new kind.
+  const RunnerRun shimmed = runner({"--known", known, corpus_}, ALTER_VALUES_SHIM);
+  EXPECT_EQ(shimmed.status, 1);
+  EXPECT_NE(shimmed.out.find("\n1/4 documents conform (3 deviation(s), 1 new of 3 kinds: "
+                             "writer: number: other real + value: number: other real)\n"),
+            std::string::npos)
+      << shimmed.out;
+  EXPECT_NE(shimmed.out.find("      1  writer: number: other real + value: number: other "
+                             "real  (new)\n"),
+            std::string::npos);
+
+  // A known kind the run does not see is listed, and changes nothing.
+  test_files::write(known, test_files::read(known) + "value: number: other real  # shim\n");
+  const RunnerRun unseen = runner({"--known", known, corpus_});
+  EXPECT_EQ(unseen.status, 0);
+  EXPECT_NE(unseen.out.find("Known kinds not seen (1):\n         value: number: other real\n"),
+            std::string::npos)
+      << unseen.out;
+}
+
+// ---------------------------------------------------------------------------
+// --minimize
+
+struct Minimized {
+  const char* what;
+  std::string bytes;
+  std::vector<std::string> options;
+  const char* shim;  // "crash", "hang" or none
+  std::string reproducer;
+  std::string savedAs;
+};
+
+std::string deepDocument() {
+  std::string document = "[";
+  for (int i = 0; i < 3000; ++i) document += "{\"a\": [1, \"two\", null], \"b\": " + std::to_string(i) + "},";
+  document += "{\"c\": [[true, {\"d\": [01]}]]}";
+  for (int i = 0; i < 3000; ++i) document += ",[false, \"x\", 2.5]";
+  return document + "]";
+}
+
+TEST_F(KindsTest, MinimizesEachKindToItsSmallForm) {
+  if (shimsMissing()) GTEST_SKIP() << SHIM_UNAVAILABLE;
+  const std::vector<Minimized> rows = {
+      {"deep in a large document", deepDocument(), {}, nullptr, "01",
+       "n_accepted-number-leading-zero.json"},
+      {"a crash", "{\"list\": [1, 2, \"xCRASH_strictx\", 4], \"more\": [5, 6]}", {},
+       CRASH_SHIM, "CRASH_strict", "n_crashed-SIGSEGV-strict.json"},
+      {"a hang", "[[\"a\", \"HANG\"], {\"k\": \"v\"}]", {"--timeout", "0.3"}, HANG_SHIM,
+       "HANG", "n_timed-out-rfc8259-strict-default-legacy.json"},
+  };
+  for (const Minimized& row : rows) {
+    fs::remove_all(corpus_);
+    fs::create_directory(corpus_);
+    add("doc.json", row.bytes);
+    const std::string findings = root_ + "/findings";
+    fs::remove_all(findings);
+    std::vector<std::string> args = {"--minimize", "--records", "none", "--save-findings",
+                                     findings, "--json", root_ + "/results.json"};
+    args.insert(args.end(), row.options.begin(), row.options.end());
+    args.push_back(corpus_);
+    const RunnerRun first = runner(args, row.shim);
+    ASSERT_EQ(first.status, 1) << row.what << first.err;
+    const std::string shown = " (" + std::to_string(row.reproducer.size()) + " of " +
+                              std::to_string(row.bytes.size()) + " bytes)\n";
+    EXPECT_NE(first.out.find("reproducer: " + row.reproducer + shown), std::string::npos)
+        << row.what << "\n" << first.out;
+    EXPECT_EQ(test_files::read(findings + "/kinds/" + row.savedAs), row.reproducer) << row.what;
+    simdjson::dom::parser parser;
+    simdjson::dom::element kinds = parser.load(root_ + "/results.json")["kinds"];
+    EXPECT_EQ(std::string_view(kinds.at(0)["reproducer"]), row.reproducer) << row.what;
+    // The same run gives the same reproducer.
+    const RunnerRun second = runner(args, row.shim);
+    EXPECT_EQ(first.out, second.out) << row.what;
+  }
+}
+
+// A reproducer re-runs with the kind it was made for.
+TEST_F(KindsTest, SavedReproducerRerunsAsItsKind) {
+  add("n_x.json", "{\"a\": [1, 2, {\"b\": 1.}]}");
+  const std::string findings = root_ + "/findings";
+  ASSERT_EQ(runner({"--minimize", "--save-findings", findings, corpus_}).status, 1);
+  const std::string saved = findings + "/kinds/n_accepted-number-no-digit-after-the-point.json";
+  EXPECT_EQ(test_files::read(saved), "1.");
+  const RunnerRun again = runner({"--records", "none", saved});
+  EXPECT_NE(again.out.find("      1  accepted: number: no digit after the point\n"),
+            std::string::npos)
+      << again.out;
+}
+
+// ---------------------------------------------------------------------------
+// Bad input: status 2, a message naming the line or the value, nothing
+// written.
+
+TEST_F(KindsTest, BadInputsAreRefusedBeforeAnythingRuns) {
+  add("n_a.json", "[01]");
+  const std::string known = root_ + "/known.txt";
+  const std::string json = root_ + "/results.json";
+  const std::string written = root_ + "/written.txt";
+  struct Bad {
+    std::string knownText;  // written to known.txt first; empty: no file
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const std::vector<Bad> rows = {
+      {"", {"--known", known}, "--known " + known + ": cannot be read"},
+      {"", {"--known", root_}, "--known " + root_ + ": cannot be read"},
+      {"\n# nothing\n", {"--known", known}, "--known " + known + ": lists no deviation kind"},
+      {"accepted: comment\nnot a kind\n", {"--known", known},
+       "--known " + known + ": line 2: not a deviation kind (no kind starts as 'not a kind')"},
+      {"", {"--minimize-time", "0"},
+       "--minimize-time takes a number of seconds from 0.001 to 1000000, not 0"},
+      {"", {"--minimize-time", "later"},
+       "--minimize-time takes a number of seconds from 0.001 to 1000000, not later"},
+      {"", {"--records", "most"}, "--records takes all, kinds or none, not most"},
+  };
+  for (const Bad& row : rows) {
+    fs::remove(known);
+    if (!row.knownText.empty()) test_files::write(known, row.knownText);
+    std::vector<std::string> args = row.args;
+    args.insert(args.end(), {"--json", json, "--write-known", written, corpus_});
+    const RunnerRun result = runner(args);
+    EXPECT_EQ(result.status, 2) << row.message;
+    EXPECT_NE(result.err.find(row.message), std::string::npos) << result.err;
+    EXPECT_EQ(result.out, "") << row.message;
+    EXPECT_FALSE(fs::exists(json)) << row.message;
+    EXPECT_FALSE(fs::exists(written)) << row.message;
+  }
+}
+
+} // namespace

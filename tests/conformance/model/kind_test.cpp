@@ -1,0 +1,156 @@
+// Deviation kinds from plain results: one key per fault, whatever the
+// document, and the known kinds file read and written.
+#include "model/kind.h"
+#include "model/known_kinds.h"
+#include "model/verdict.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace conformance {
+namespace {
+
+DocumentResult judged(Expectation expected, Outcome rfc8259, const std::string& detail = "") {
+  DocumentResult result;
+  result.file_ = "x.json";
+  result.expected_ = expected;
+  result.outcomes_ = {{"rfc8259", rfc8259, detail}, {"strict", Outcome::Rejected, ""}};
+  result.reference_.outcome_ = ReferenceOutcome::Rejected;
+  return result;
+}
+
+struct KindCase {
+  const char* what;
+  DocumentResult result;
+  std::string kind;
+};
+
+std::vector<KindCase> cases() {
+  std::vector<KindCase> all;
+  DocumentResult leadingZero = judged(Expectation::Reject, Outcome::Accepted);
+  leadingZero.grammarRule_ = "number: leading zero";
+  all.push_back({"accepted", leadingZero, "accepted: number: leading zero"});
+
+  DocumentResult rewritten = leadingZero;
+  rewritten.grammarRule_ = "string: invalid UTF-8 (overlong form)";
+  rewritten.roundTrip_.outcome_ = RoundTripOutcome::Changed;
+  rewritten.roundTrip_.change_ = "string: invalid UTF-8 rewritten";
+  all.push_back({"accepted and rewritten", rewritten,
+                 "accepted: string: invalid UTF-8 (overlong form) + writer: string: "
+                 "invalid UTF-8 rewritten"});
+
+  // Positions and quoted text are not part of the kind.
+  all.push_back({"rejected",
+                 judged(Expectation::Accept, Outcome::Rejected,
+                        "* Line 1, Column 2\n  '1e400' is not a number.\n"),
+                 "rejected: '...' is not a number."});
+  all.push_back({"rejected elsewhere",
+                 judged(Expectation::Accept, Outcome::Rejected,
+                        "* Line 7, Column 40\n  '-9e999' is not a number.\n"
+                        "See Line 7, Column 41 for detail.\n"),
+                 "rejected: '...' is not a number."});
+  all.push_back({"threw", judged(Expectation::Either, Outcome::Threw, "Exceeded stackLimit."),
+                 "threw: Exceeded stackLimit."});
+
+  DocumentResult crashed = judged(Expectation::Either, Outcome::Crashed, "SIGSEGV");
+  crashed.outcomes_[1] = {"strict", Outcome::Crashed, "SIGSEGV"};
+  all.push_back({"crashed under two", crashed, "crashed: SIGSEGV (rfc8259,strict)"});
+  DocumentResult crashedOnce = judged(Expectation::Either, Outcome::Crashed, "SIGSEGV");
+  all.push_back({"crashed under one", crashedOnce, "crashed: SIGSEGV (rfc8259)"});
+  all.push_back({"over the cap",
+                 judged(Expectation::Either, Outcome::Crashed,
+                        "exceeded the memory limit of 64 MiB"),
+                 "over the memory cap (rfc8259)"});
+  all.push_back({"timed out", judged(Expectation::Either, Outcome::TimedOut, "5 s"),
+                 "timed out (rfc8259)"});
+
+  DocumentResult values = judged(Expectation::Accept, Outcome::Accepted);
+  values.values_.outcome_ = ValueOutcome::Differ;
+  values.values_.difference_ = "number: other real";
+  all.push_back({"value", values, "value: number: other real"});
+
+  DocumentResult text = judged(Expectation::Accept, Outcome::Accepted);
+  text.head_ = "[0.30]";
+  text.text_.outcome_ = TextOutcome::Changed;
+  text.text_.written_ = "[0.3]";
+  all.push_back({"text", text, "text changed: number"});
+  return all;
+}
+
+TEST(DeviationKindTest, EachFaultHasItsKey) {
+  for (KindCase& row : cases()) {
+    judgeDocument(row.result);
+    EXPECT_EQ(row.result.kind_, row.kind) << row.what;
+    std::string why;
+    EXPECT_TRUE(isKindKey(row.result.kind_, why)) << row.what << ": " << why;
+  }
+}
+
+TEST(DeviationKindTest, AConformingDocumentHasNone) {
+  DocumentResult result = judged(Expectation::Reject, Outcome::Rejected);
+  judgeDocument(result);
+  EXPECT_EQ(result.kind_, "");
+}
+
+TEST(DeviationKindTest, FileNamesRerunWithTheSameExpectation) {
+  DocumentResult result = judged(Expectation::Reject, Outcome::Accepted);
+  result.kind_ = "accepted: number: leading zero";
+  EXPECT_EQ(kindFileName(result), "n_accepted-number-leading-zero.json");
+  result.expected_ = Expectation::Accept;
+  EXPECT_EQ(kindFileName(result), "y_accepted-number-leading-zero.json");
+  result.text_.outcome_ = TextOutcome::Changed;
+  EXPECT_EQ(kindFileName(result), "r_accepted-number-leading-zero.json");
+}
+
+TEST(KnownKindsTest, ReadsKindsNotesAndComments) {
+  std::vector<KnownKind> kinds;
+  std::string error;
+  ASSERT_TRUE(parseKnownKinds("# heading\n\naccepted: comment  # upstream 1\n"
+                              "value: number: other real\n",
+                              kinds, error))
+      << error;
+  ASSERT_EQ(kinds.size(), 2u);
+  EXPECT_EQ(kinds[0].kind_, "accepted: comment");
+  EXPECT_EQ(kinds[0].note_, "upstream 1");
+  EXPECT_EQ(kinds[0].line_, 3u);
+  EXPECT_EQ(kinds[1].note_, "");
+}
+
+TEST(KnownKindsTest, RefusesWhatIsNoKindNamingTheLine) {
+  const std::pair<std::string, std::string> rows[] = {
+      {"", "lists no deviation kind"},
+      {"# only a comment\n", "lists no deviation kind"},
+      {"accepted: comment\nwhatever\n",
+       "line 2: not a deviation kind (no kind starts as 'whatever')"},
+      {"accepted: comment + nonsense\n",
+       "line 1: not a deviation kind (no kind starts as 'nonsense')"},
+      {"accepted: comment\naccepted: comment\n", "line 2: accepted: comment is listed already"},
+      {"accepted: \x01\n", "line 1: not a deviation kind (a byte that no kind holds)"},
+  };
+  for (const auto& [text, message] : rows) {
+    std::vector<KnownKind> kinds;
+    std::string error;
+    EXPECT_FALSE(parseKnownKinds(text, kinds, error)) << text;
+    EXPECT_EQ(error, message) << text;
+  }
+}
+
+TEST(KnownKindsTest, WrittenKindsReadBack) {
+  KindEntry entry;
+  entry.kind_ = "accepted: comment";
+  entry.count_ = 3;
+  entry.example_ = "n_a#b.json";
+  const std::string text = formatKnownKinds({entry}, "a run");
+  EXPECT_EQ(text, "# a run\n# One deviation kind a line; after '#', a note.\n"
+                  "accepted: comment  # 3 document(s), first n_a#b.json\n");
+  std::vector<KnownKind> kinds;
+  std::string error;
+  ASSERT_TRUE(parseKnownKinds(text, kinds, error)) << error;
+  EXPECT_EQ(kinds[0].kind_, "accepted: comment");
+}
+
+} // namespace
+} // namespace conformance
