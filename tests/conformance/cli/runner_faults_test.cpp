@@ -201,7 +201,7 @@ TEST_F(RunnerFaultsTest, RetriedDocumentKeepsItsTimeOut) {
 
   std::vector<std::string> args = generate;
   const std::string findings = root_ + "findings";
-  args.insert(args.end(), {"--timeout", "0.3", "--save-findings", findings});
+  args.insert(args.end(), {"--timeout", "0.3", "--records", "all", "--save-findings", findings});
   run_program::Options options = runner(args);
   options.preload_ = HANG_SHIM;
   options.set_ = {"HANG_MARKER=" + marker};
@@ -217,7 +217,8 @@ TEST_F(RunnerFaultsTest, RetriedDocumentKeepsItsTimeOut) {
     const std::string file = text(entry["file"]);
     const std::string saved = fs::path(text(entry["saved_as"])).filename().string();
     EXPECT_EQ(saved.substr(2, file.size() - 5), file.substr(0, file.size() - 5));
-    EXPECT_EQ(saved.substr(saved.size() - 15), "_timed_out.json") << saved;
+    // Named by its kind.
+    EXPECT_EQ(saved.substr(saved.size() - 23), "_timed_out_rfc8259.json") << saved;
     EXPECT_TRUE(contains(result.out_, "* Detail of " + file +
                                          " deviation:\n  Reason    : ran past the time "
                                          "limit under rfc8259\n"))
