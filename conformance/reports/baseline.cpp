@@ -1,9 +1,12 @@
 #include "reports/baseline.h"
 
 #include "support/escape.h"
+#include "model/kind_tally.h"
 #include "model/shard.h"
 
 #include <map>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -142,6 +145,40 @@ Shard shardOf(const RunResults& results) {
   return Shard{results.shardIndex_, results.shardCount_};
 }
 
+// The deviation kinds of a run; empty, and known false, for results written
+// before documents had kinds.
+std::set<std::string> kindSet(const RunResults& run, bool& known) {
+  std::set<std::string> kinds;
+  known = true;
+  for (const KindEntry& entry : kindsOf(run)) {
+    if (entry.kind_.empty()) known = false;
+    else kinds.insert(entry.kind_);
+  }
+  return kinds;
+}
+
+// "kind added: KIND" and "kind gone: KIND" lines, when both runs have kinds.
+std::string kindChanges(const RunResults& baseline, const RunResults& current,
+                        std::size_t& added, std::size_t& gone) {
+  bool beforeKnown = false;
+  bool nowKnown = false;
+  const std::set<std::string> before = kindSet(baseline, beforeKnown);
+  const std::set<std::string> now = kindSet(current, nowKnown);
+  if (!beforeKnown || !nowKnown) return std::string();
+  std::string lines;
+  for (const std::string& kind : now)
+    if (before.count(kind) == 0) {
+      ++added;
+      lines += "kind added: " + kind + "\n";
+    }
+  for (const std::string& kind : before)
+    if (now.count(kind) == 0) {
+      ++gone;
+      lines += "kind gone: " + kind + "\n";
+    }
+  return lines;
+}
+
 } // namespace
 
 BaselineComparison compareWithBaseline(const RunResults& baseline,
@@ -228,6 +265,10 @@ BaselineComparison compareWithBaseline(const RunResults& baseline,
     }
   }
 
+  std::size_t kindsAdded = 0;
+  std::size_t kindsGone = 0;
+  records += kindChanges(baseline, current, kindsAdded, kindsGone);
+
   BaselineComparison comparison;
   comparison.changed_ = changed + added + removed > 0;
   comparison.report_ = "Baseline: jsoncpp " + baseline.library_ + ", " +
@@ -238,7 +279,12 @@ BaselineComparison compareWithBaseline(const RunResults& baseline,
   if (comparison.changed_)
     comparison.report_ += "\n" + records + "\n" + std::to_string(changed) +
                           " document(s) changed, " + std::to_string(added) +
-                          " added, " + std::to_string(removed) + " removed\n";
+                          " added, " + std::to_string(removed) + " removed" +
+                          (kindsAdded + kindsGone == 0
+                               ? std::string()
+                               : "; " + std::to_string(kindsAdded) + " kind(s) added, " +
+                                     std::to_string(kindsGone) + " gone") +
+                          "\n";
   else
     comparison.report_ += "No change from the baseline\n";
   return comparison;

@@ -37,6 +37,11 @@ struct BaselineComparison {
 //   n_old.json removed
 //
 //   1 document(s) changed, 1 added, 1 removed
+//
+// Deviation kinds this run has and the baseline has not are listed as "kind
+// added: KIND", the baseline's that this run lacks as "kind gone: KIND", and
+// the summary line then ends "; 1 kind(s) added, 0 gone" (not for a
+// baseline written before documents had kinds).
 BaselineComparison compareWithBaseline(const RunResults& baseline,
                                        const RunResults& current);
 

@@ -61,6 +61,31 @@ TEST(BaselineTest, OneChangedOutcomeIsOneRecord) {
   EXPECT_EQ(1, comparison.status());
 }
 
+// Kinds are compared beside documents: a fault that came, one that went.
+TEST(BaselineTest, KindsAddedAndGone) {
+  RunResults baseline = fixture::smallRun();
+  for (DocumentResult& document : baseline.documents_)
+    if (document.deviates_) document.kind_ = "threw: no message";
+  RunResults current = baseline;
+  DocumentResult& changed = find(current, "n_number_leading_zero.json");
+  under(changed, "rfc8259").outcome_ = Outcome::Accepted;
+  changed.deviates_ = true;
+  changed.reasons_ = {"accepted a document RFC 8259 forbids"};
+  changed.kind_ = "accepted: number: leading zero";
+  for (DocumentResult& document : current.documents_)
+    if (document.kind_ == "threw: no message") document.kind_ = "crashed: SIGSEGV (default)";
+  const BaselineComparison comparison = compareWithBaseline(baseline, current);
+  const std::string& report = comparison.report_;
+  EXPECT_NE(report.find("\nkind added: accepted: number: leading zero\n"
+                        "kind added: crashed: SIGSEGV (default)\n"
+                        "kind gone: threw: no message\n"),
+            std::string::npos)
+      << report;
+  EXPECT_NE(report.find("1 document(s) changed, 0 added, 0 removed; 2 kind(s) added, 1 gone\n"),
+            std::string::npos)
+      << report;
+}
+
 TEST(BaselineTest, DocumentAddedAndDocumentRemoved) {
   RunResults current = fixture::smallRun();
   current.documents_.erase(current.documents_.begin() + 2);
