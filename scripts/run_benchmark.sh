@@ -24,7 +24,7 @@ fi
 
 # The sections, in the order they run; section NAME is the function
 # section_NAME below.
-sections=(check runner library)
+sections=(check runner library minimize)
 
 # Cost of one passing check of each form against GoogleTest's assertions and
 # the bare comparison.
@@ -44,6 +44,40 @@ section_runner() {
 # simdjson on the same bytes as the limit beside it.
 section_library() {
   "$project_dir/scripts/benchmark_library.sh" "${smoke[@]}"
+}
+
+# --minimize on one large generated-like document with one deviation deep
+# inside (1 MB; 20 KB under --smoke): its time and the reproducer's size; then
+# a run without deviations with and without --minimize, which must cost the
+# same.
+section_minimize() {
+  cmake --build "$build_dir" --target conformance_runner --parallel "$jobs"
+  local runner="$build_dir/conformance/conformance_runner" work elements=26000
+  if [ ${#smoke[@]} -gt 0 ]; then elements=500; fi
+  work=$(mktemp -d)
+  mkdir "$work/deviating" "$work/conforming"
+  {
+    printf '['
+    printf '{"a":[1,"two",null,2.5],"b":true},%.0s' $(seq "$elements")
+    printf '[[{"c":[[true,{"d":[01]}]]}]]'
+    printf ',{"e":[false,"x",-3e2],"f":{}}%.0s' $(seq "$elements")
+    printf ']'
+  } > "$work/deviating/doc.json"
+  sed 's/\[01\]/[1]/' "$work/deviating/doc.json" > "$work/conforming/doc.json"
+  local start end status=0
+  start=$(date +%s%N)
+  "$runner" --minimize --records none "$work/deviating" > "$work/out.txt" || status=$?
+  end=$(date +%s%N)
+  [ "$status" -eq 1 ] || { rm -rf "$work"; return 2; }
+  echo "minimised $(wc -c < "$work/deviating/doc.json") bytes in $(( (end - start) / 1000000 )) ms:"
+  grep 'reproducer:' "$work/out.txt"
+  for option in "" --minimize; do
+    start=$(date +%s%N)
+    "$runner" --records none ${option:+"$option"} "$work/conforming" > "$work/none.txt"
+    end=$(date +%s%N)
+    echo "no deviation, ${option:-without --minimize}: $(( (end - start) / 1000000 )) ms"
+  done
+  rm -rf "$work"
 }
 
 selected=("$@")
