@@ -52,7 +52,7 @@ section_library() {
 # same.
 section_minimize() {
   cmake --build "$build_dir" --target conformance_runner --parallel "$jobs"
-  local runner="$build_dir/conformance/conformance_runner" work elements=26000
+  local runner="$build_dir/conformance/conformance_runner" work elements=16000
   if [ ${#smoke[@]} -gt 0 ]; then elements=500; fi
   work=$(mktemp -d)
   mkdir "$work/deviating" "$work/conforming"
@@ -64,12 +64,17 @@ section_minimize() {
     printf ']'
   } > "$work/deviating/doc.json"
   sed 's/\[01\]/[1]/' "$work/deviating/doc.json" > "$work/conforming/doc.json"
-  local start end status=0
+  local start end status=0 plain
+  start=$(date +%s%N)
+  "$runner" --records none "$work/deviating" > "$work/plain.txt" || status=$?
+  end=$(date +%s%N)
+  plain=$(( (end - start) / 1000000 ))
   start=$(date +%s%N)
   "$runner" --minimize --records none "$work/deviating" > "$work/out.txt" || status=$?
   end=$(date +%s%N)
   [ "$status" -eq 1 ] || { rm -rf "$work"; return 2; }
-  echo "minimised $(wc -c < "$work/deviating/doc.json") bytes in $(( (end - start) / 1000000 )) ms:"
+  echo "$(wc -c < "$work/deviating/doc.json") bytes, one deviation deep inside: the run" \
+    "takes $plain ms, with --minimize $(( (end - start) / 1000000 )) ms:"
   grep 'reproducer:' "$work/out.txt"
   for option in "" --minimize; do
     start=$(date +%s%N)

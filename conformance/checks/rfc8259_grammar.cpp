@@ -33,10 +33,14 @@ public:
   bool text();
   // The rule the text broke first; empty while none.
   const std::string& rule() const { return rule_; }
+  std::size_t offset() const { return offset_; }
 
 private:
   bool fail(const char* rule) {
-    if (rule_.empty()) rule_ = rule;
+    if (rule_.empty()) {
+      rule_ = rule;
+      offset_ = static_cast<std::size_t>(at_ - start_);
+    }
     return false;
   }
   bool failInvalidValue();
@@ -58,6 +62,7 @@ private:
   const unsigned char* at_;
   const unsigned char* end_;
   std::string rule_;
+  std::size_t offset_ = 0;  // where rule_ was found broken
 };
 
 // What may come next, between the tokens of the text.
@@ -368,6 +373,12 @@ bool Recogniser::continuation(unsigned char low, unsigned char high) {
 
 bool isJsonText(const char* bytes, std::size_t size) {
   return Recogniser(bytes, size).text();
+}
+
+std::size_t brokenRuleOffset(const char* bytes, std::size_t size) {
+  Recogniser recogniser(bytes, size);
+  if (recogniser.text()) return size;
+  return recogniser.offset() < size ? recogniser.offset() : size - 1;
 }
 
 std::string brokenRule(const char* bytes, std::size_t size) {

@@ -27,6 +27,11 @@ bool isJsonText(const char* bytes, std::size_t size);
 // byte", "comment"; empty for a JSON text. Deviation kinds are made of it.
 std::string brokenRule(const char* bytes, std::size_t size);
 
+// Where, from the front, that rule was found broken: a byte of the value
+// that breaks it (or the last byte, for a text that ends too soon); size for
+// a JSON text.
+std::size_t brokenRuleOffset(const char* bytes, std::size_t size);
+
 } // namespace conformance
 
 #endif // CONFORMANCE_RFC8259_GRAMMAR_H_INCLUDED

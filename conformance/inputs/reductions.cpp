@@ -156,15 +156,29 @@ void addPeels(const Node& root, std::size_t size, std::vector<Reduction>& out) {
   }
 }
 
+// The values that hold the focus, innermost first, each as the whole text.
+void addAroundFocus(const std::vector<Node>& nodes, std::size_t size,
+                    std::size_t focus, std::vector<Reduction>& out) {
+  if (focus >= size) return;
+  std::vector<const Node*> holding;
+  for (const Node& node : nodes)
+    if (node.begin_ <= focus && focus < node.end_ && node.end_ - node.begin_ < size)
+      holding.push_back(&node);
+  // Pre-order puts outer values first.
+  for (auto it = holding.rbegin(); it != holding.rend(); ++it)
+    out.push_back({0, size, (*it)->begin_, (*it)->end_, false});
+}
+
 } // namespace
 
-std::vector<Reduction> planReductions(const std::string& text) {
+std::vector<Reduction> planReductions(const std::string& text, std::size_t focus) {
   std::vector<Reduction> out;
+  Scanner scanner(text);
+  scanner.scan(0, text.size(), 0);
+  addAroundFocus(scanner.nodes_, text.size(), focus, out);
   Reduction whitespace;
   whitespace.dropWhitespace_ = true;
   out.push_back(whitespace);
-  Scanner scanner(text);
-  scanner.scan(0, text.size(), 0);
   if (!scanner.nodes_.empty()) addPeels(scanner.nodes_.front(), text.size(), out);
   for (const Node& node : scanner.nodes_) {
     if (node.elements_.empty()) continue;

@@ -24,7 +24,10 @@ struct Reduction {
 };
 
 // Every reduction of the text, in the order to try them. Deterministic.
-std::vector<Reduction> planReductions(const std::string& text);
+// With focus, a byte the fault is at (from the grammar's recogniser), the
+// values holding that byte come first, innermost first, each alone.
+std::vector<Reduction> planReductions(const std::string& text,
+                                      std::size_t focus = std::string::npos);
 
 std::string applyReduction(const std::string& text, const Reduction& reduction);
 

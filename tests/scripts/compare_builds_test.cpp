@@ -112,8 +112,10 @@ TEST_F(CompareBuildsTest, ListsExactlyWhatTheShimChanges) {
             "    round trip: same -> not run\n"
             "    values: same -> not run\n"
             "    now deviates\n"
+            "kind added: rejected: A valid JSON document must be either an array or an "
+            "object value.\n"
             "\n"
-            "2 document(s) changed, 0 added, 0 removed\n",
+            "2 document(s) changed, 0 added, 0 removed; 1 kind(s) added, 0 gone\n",
         "conformance: A: 0 of 4 documents deviate; B: 1 of 4\n"},
        "conformance: documents differ (2 changed, 0 added, 0 removed); "
        "suite: "},

@@ -1,5 +1,6 @@
 #include "cli/run/minimize.h"
 
+#include "checks/rfc8259_grammar.h"
 #include "inputs/findings.h"
 #include "inputs/reductions.h"
 #include "model/kind.h"
@@ -10,6 +11,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <set>
@@ -22,6 +24,9 @@ namespace {
 // Candidates run side by side, this many per worker and batch: the first in
 // order that keeps the kind wins, so timing never changes the result.
 constexpr std::size_t kCandidatesPerWorker = 2;
+// A batch holds candidates up to its first one's size per worker, or this
+// much: small candidates are not held back by large ones, which cost more.
+constexpr std::size_t kSmallBatchBytes = 64 * 1024;
 
 // Runs the candidates as the run ran its documents; the position of the
 // first whose kind is kind, or candidates.size().
@@ -64,15 +69,26 @@ bool minimizeDocument(const RunPlan& plan, double timeoutSeconds,
   bool reduced = true;
   while (reduced && monotonicNanoseconds() < deadline) {
     reduced = false;
-    const std::vector<Reduction> reductions = planReductions(bytes);
+    // For a document accepted against the grammar, the place it breaks it.
+    const std::size_t focus = kind.compare(0, 10, "accepted: ") == 0
+                                  ? brokenRuleOffset(bytes.data(), bytes.size())
+                                  : std::string::npos;
+    const std::vector<Reduction> reductions = planReductions(bytes, focus);
     std::set<std::string> tried;
     std::size_t next = 0;
     while (!reduced && next < reductions.size() && monotonicNanoseconds() < deadline) {
       std::vector<std::string> candidates;
+      std::size_t budget = 0;  // bytes the batch may hold, set by its first
+      std::size_t held = 0;
       while (candidates.size() < batch && next < reductions.size()) {
-        std::string candidate = applyReduction(bytes, reductions[next++]);
-        if (candidate.size() < bytes.size() && tried.insert(candidate).second)
-          candidates.push_back(std::move(candidate));
+        std::string candidate = applyReduction(bytes, reductions[next]);
+        if (!candidates.empty() && held + candidate.size() > budget) break;
+        ++next;
+        if (candidate.size() >= bytes.size() || !tried.insert(candidate).second) continue;
+        if (candidates.empty())
+          budget = std::max(kSmallBatchBytes, candidate.size() * batch / kCandidatesPerWorker);
+        held += candidate.size();
+        candidates.push_back(std::move(candidate));
       }
       if (candidates.empty()) continue;
       std::size_t found = 0;

@@ -94,7 +94,9 @@ TEST_F(ResultsInputsTest, DocumentsOfOneNameAreMatchedByTheirPath) {
   EXPECT_EQ(1, run.status_) << run.err_;
   EXPECT_TRUE(contains(run.out_, root_ + "b/y_x.json rfc8259: accepted -> rejected\n"))
       << run.out_;
-  EXPECT_TRUE(contains(run.out_, "1 document(s) changed, 0 added, 0 removed\n")) << run.out_;
+  EXPECT_TRUE(contains(run.out_, "1 document(s) changed, 0 added, 0 removed; 1 kind(s) added, "
+                                 "0 gone\n"))
+      << run.out_;
 }
 
 // Shards record what their run's documents were; a merge of shards of two

@@ -125,8 +125,9 @@ TEST_F(RunnerReportsTest, ChangedAddedAndRemovedDocumentsAreListedAlone) {
                 "    now deviates\n"
                 "y_added.json added\n"
                 "y_array.json removed\n"
+                "kind added: accepted: no rule broken\n"
                 "\n"
-                "1 document(s) changed, 1 added, 1 removed\n",
+                "1 document(s) changed, 1 added, 1 removed; 1 kind(s) added, 0 gone\n",
             now.out_);
   // The changed document no longer fits its name, as the reference says.
   EXPECT_EQ("conformance_runner: n_array_trailing_comma.json: named to be "
