@@ -229,7 +229,7 @@ if [ "$conformance_status" -eq 0 ]; then
   conformance_verdict="no change"
   conformance_state+=" the same $deviating_b"
 else
-  changed=$(sed -n 's/^\([0-9]*\) document(s) changed, \([0-9]*\) added, \([0-9]*\) removed$/\1 changed, \2 added, \3 removed/p' \
+  changed=$(sed -n 's/^\([0-9]*\) document(s) changed, \([0-9]*\) added, \([0-9]*\) removed\(; .* gone\)\{0,1\}$/\1 changed, \2 added, \3 removed\4/p' \
               "$results/conformance_changes.txt")
   conformance_verdict="documents differ (${changed:-see above})"
   conformance_state+=" $deviating_b of $documents_b"

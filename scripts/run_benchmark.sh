@@ -51,7 +51,7 @@ section_library() {
 # a run without deviations with and without --minimize, which must cost the
 # same.
 section_minimize() {
-  cmake --build "$build_dir" --target conformance_runner --parallel "$jobs"
+  build "$build_dir" --target conformance_runner
   local runner="$build_dir/conformance/conformance_runner" work elements=16000
   if [ ${#smoke[@]} -gt 0 ]; then elements=500; fi
   work=$(mktemp -d)
@@ -72,7 +72,10 @@ section_minimize() {
   start=$(date +%s%N)
   "$runner" --minimize --records none "$work/deviating" > "$work/out.txt" || status=$?
   end=$(date +%s%N)
-  [ "$status" -eq 1 ] || { rm -rf "$work"; return 2; }
+  if [ "$status" -ne 1 ]; then
+    rm -rf "$work"
+    fail "conformance_runner --minimize exited with $status"
+  fi
   echo "$(wc -c < "$work/deviating/doc.json") bytes, one deviation deep inside: the run" \
     "takes $plain ms, with --minimize $(( (end - start) / 1000000 )) ms:"
   grep 'reproducer:' "$work/out.txt"

@@ -117,7 +117,8 @@ TEST_F(CompareBuildsTest, ListsExactlyWhatTheShimChanges) {
             "\n"
             "2 document(s) changed, 0 added, 0 removed; 1 kind(s) added, 0 gone\n",
         "conformance: A: 0 of 4 documents deviate; B: 1 of 4\n"},
-       "conformance: documents differ (2 changed, 0 added, 0 removed); "
+       "conformance: documents differ (2 changed, 0 added, 0 removed; 1 kind(s) added, "
+       "0 gone); "
        "suite: "},
       {"strict root on A",
        {"PRELOAD_A=" STRICT_ROOT_SHIM},
@@ -127,7 +128,8 @@ TEST_F(CompareBuildsTest, ListsExactlyWhatTheShimChanges) {
         " with LD_PRELOAD=" STRICT_ROOT_SHIM "\n",
         "y_lonely_number.json rfc8259: rejected -> accepted\n",
         "    no longer deviates\n"},
-       "conformance: documents differ (2 changed, 0 added, 0 removed); "
+       "conformance: documents differ (2 changed, 0 added, 0 removed; 0 kind(s) added, "
+       "1 gone); "
        "suite: "},
 #ifdef NULL_NOT_NULL_SHIM
       {"a suite deviation on B",

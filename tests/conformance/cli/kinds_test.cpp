@@ -11,18 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "support/external_program.h"
+#include "support/run_program.h"
 #include "support/test_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunnerRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using RunnerRun = run_program::Result;
 
 class KindsTest : public ::testing::Test {
 protected:
@@ -38,22 +34,15 @@ protected:
     test_files::write(corpus_ + "/" + name, bytes);
   }
 
-  // The runner with the arguments, a shim preloaded when given; its output
-  // goes to files of the test's own directory.
+  // The runner with the arguments, shims preloaded when given (a list
+  // separated by ':').
   RunnerRun runner(const std::vector<std::string>& args, const char* shim = nullptr) {
-    std::string command;
-    if (shim != nullptr) command += "LD_PRELOAD=" + external_program::quote(shim) + " ";
-    command += external_program::quote(CONFORMANCE_RUNNER);
-    for (const std::string& arg : args) command += " " + external_program::quote(arg);
-    const std::string out = root_ + "/out.txt";
-    const std::string err = root_ + "/err.txt";
-    command += " >" + external_program::quote(out) + " 2>" + external_program::quote(err);
-    std::string ignored;
-    RunnerRun result;
-    result.status = external_program::run(command, ignored);
-    result.out = test_files::read(out);
-    result.err = test_files::read(err);
-    return result;
+    run_program::Options options;
+    options.argv_ = {CONFORMANCE_RUNNER};
+    options.argv_.insert(options.argv_.end(), args.begin(), args.end());
+    if (shim != nullptr) options.preload_ = shim;
+    options.timeLimitSeconds_ = 240;
+    return run_program::run(options);
   }
 
   // Each deviating document's kind in the --json output, by file name.
@@ -122,7 +111,7 @@ TEST_F(KindsTest, PlantedFaultsLandInTheirKinds) {
   std::string shims = std::string(ALTER_VALUES_SHIM) + ":" + CRASH_SHIM;
   const std::string json = root_ + "/results.json";
   const RunnerRun result = runner({"--json", json, corpus_}, shims.c_str());
-  ASSERT_EQ(result.status, 1) << result.err;
+  ASSERT_EQ(result.status_, 1) << result.err_;
   const std::map<std::string, std::string> kinds = kindsOf(json);
   std::set<std::string> distinct;
   for (const Planted& row : planted) {
@@ -131,14 +120,14 @@ TEST_F(KindsTest, PlantedFaultsLandInTheirKinds) {
     distinct.insert(row.kind);
   }
   // The table counts each kind once, with its first document.
-  EXPECT_NE(result.out.find("Deviation kinds (" + std::to_string(distinct.size()) + "):\n"),
+  EXPECT_NE(result.out_.find("Deviation kinds (" + std::to_string(distinct.size()) + "):\n"),
             std::string::npos)
-      << result.out;
-  EXPECT_NE(result.out.find("      3  accepted: number: leading zero\n"
+      << result.out_;
+  EXPECT_NE(result.out_.find("      3  accepted: number: leading zero\n"
                             "         first: n_a.json\n"),
             std::string::npos)
-      << result.out;
-  EXPECT_NE(result.out.find("  Kind      : accepted: comment\n"), std::string::npos);
+      << result.out_;
+  EXPECT_NE(result.out_.find("  Kind      : accepted: comment\n"), std::string::npos);
 }
 
 // A fault the generator plants keeps its kind across seeds: the kinds common
@@ -149,7 +138,7 @@ TEST_F(KindsTest, KindsStayAcrossSeeds) {
     const std::string known = root_ + "/known" + std::to_string(seed) + ".txt";
     const RunnerRun result = runner({"--generate", "3000", "--seed", std::to_string(seed + 1),
                             "--records", "none", "--write-known", known});
-    ASSERT_EQ(result.status, 1) << result.err;
+    ASSERT_EQ(result.status_, 1) << result.err_;
     const std::string text = test_files::read(known);
     for (std::size_t at = 0; at < text.size();) {
       std::size_t end = text.find('\n', at);
@@ -181,20 +170,20 @@ TEST_F(KindsTest, RecordsAllKindsOrNone) {
   const std::pair<const char*, std::size_t> rows[] = {{"all", 3}, {"kinds", 2}, {"none", 0}};
   for (const auto& [records, expected] : rows) {
     const RunnerRun result = runner({"--records", records, corpus_});
-    EXPECT_EQ(result.status, 1) << records;
-    EXPECT_EQ(count(result.out, "* Detail of "), expected) << records;
-    EXPECT_EQ(count(result.out, "Checking "), std::string(records) == "all" ? 4u : 0u)
+    EXPECT_EQ(result.status_, 1) << records;
+    EXPECT_EQ(count(result.out_, "* Detail of "), expected) << records;
+    EXPECT_EQ(count(result.out_, "Checking "), std::string(records) == "all" ? 4u : 0u)
         << records;
-    EXPECT_NE(result.out.find("Deviation kinds (2):\n"), std::string::npos) << records;
-    EXPECT_NE(result.out.find("\n1/4 documents conform (3 deviation(s))\n"), std::string::npos)
-        << result.out;
+    EXPECT_NE(result.out_.find("Deviation kinds (2):\n"), std::string::npos) << records;
+    EXPECT_NE(result.out_.find("\n1/4 documents conform (3 deviation(s))\n"), std::string::npos)
+        << result.out_;
   }
   // A generated set prints one record per kind unless asked otherwise.
   const RunnerRun generated = runner({"--generate", "500"});
-  EXPECT_EQ(count(generated.out, "Checking "), 0u);
-  const std::size_t kinds = std::stoul(generated.out.substr(
-      generated.out.find("Deviation kinds (") + 17));
-  EXPECT_EQ(count(generated.out, "* Detail of "), kinds);
+  EXPECT_EQ(count(generated.out_, "Checking "), 0u);
+  const std::size_t kinds = std::stoul(generated.out_.substr(
+      generated.out_.find("Deviation kinds (") + 17));
+  EXPECT_EQ(count(generated.out_, "* Detail of "), kinds);
 }
 
 // ---------------------------------------------------------------------------
@@ -208,7 +197,7 @@ TEST_F(KindsTest, KnownKindsRoundTrip) {
   add("y_d.json", "[2]");
   const std::string known = root_ + "/known.txt";
   const RunnerRun first = runner({"--write-known", known, corpus_});
-  ASSERT_EQ(first.status, 1) << first.err;
+  ASSERT_EQ(first.status_, 1) << first.err_;
   EXPECT_EQ(test_files::read(known),
             "# Deviation kinds of jsoncpp " + std::string(JSONCPP_VERSION_STRING) +
                 " (conformance_runner --write-known)\n"
@@ -217,31 +206,31 @@ TEST_F(KindsTest, KnownKindsRoundTrip) {
                 "accepted: number: no digit after the point  # 1 document(s), first n_b.json\n");
 
   const RunnerRun again = runner({"--known", known, corpus_});
-  EXPECT_EQ(again.status, 0) << again.out;
-  EXPECT_NE(again.out.find("\n2/4 documents conform (2 deviation(s), all of 2 known kinds)\n"),
+  EXPECT_EQ(again.status_, 0) << again.out_;
+  EXPECT_NE(again.out_.find("\n2/4 documents conform (2 deviation(s), all of 2 known kinds)\n"),
             std::string::npos)
-      << again.out;
-  EXPECT_NE(again.out.find("      1  accepted: number: leading zero  (known)\n"),
+      << again.out_;
+  EXPECT_NE(again.out_.find("      1  accepted: number: leading zero  (known)\n"),
             std::string::npos);
 
   // A new fault: status 1, and the summary names only the new kind.
   const RunnerRun shimmed = runner({"--known", known, corpus_}, ALTER_VALUES_SHIM);
-  EXPECT_EQ(shimmed.status, 1);
-  EXPECT_NE(shimmed.out.find("\n1/4 documents conform (3 deviation(s), 1 new of 3 kinds: "
+  EXPECT_EQ(shimmed.status_, 1);
+  EXPECT_NE(shimmed.out_.find("\n1/4 documents conform (3 deviation(s), 1 new of 3 kinds: "
                              "writer: number: other real + value: number: other real)\n"),
             std::string::npos)
-      << shimmed.out;
-  EXPECT_NE(shimmed.out.find("      1  writer: number: other real + value: number: other "
+      << shimmed.out_;
+  EXPECT_NE(shimmed.out_.find("      1  writer: number: other real + value: number: other "
                              "real  (new)\n"),
             std::string::npos);
 
   // A known kind the run does not see is listed, and changes nothing.
   test_files::write(known, test_files::read(known) + "value: number: other real  # shim\n");
   const RunnerRun unseen = runner({"--known", known, corpus_});
-  EXPECT_EQ(unseen.status, 0);
-  EXPECT_NE(unseen.out.find("Known kinds not seen (1):\n         value: number: other real\n"),
+  EXPECT_EQ(unseen.status_, 0);
+  EXPECT_NE(unseen.out_.find("Known kinds not seen (1):\n         value: number: other real\n"),
             std::string::npos)
-      << unseen.out;
+      << unseen.out_;
 }
 
 // ---------------------------------------------------------------------------
@@ -285,18 +274,18 @@ TEST_F(KindsTest, MinimizesEachKindToItsSmallForm) {
     args.insert(args.end(), row.options.begin(), row.options.end());
     args.push_back(corpus_);
     const RunnerRun first = runner(args, row.shim);
-    ASSERT_EQ(first.status, 1) << row.what << first.err;
+    ASSERT_EQ(first.status_, 1) << row.what << first.err_;
     const std::string shown = " (" + std::to_string(row.reproducer.size()) + " of " +
                               std::to_string(row.bytes.size()) + " bytes)\n";
-    EXPECT_NE(first.out.find("reproducer: " + row.reproducer + shown), std::string::npos)
-        << row.what << "\n" << first.out;
+    EXPECT_NE(first.out_.find("reproducer: " + row.reproducer + shown), std::string::npos)
+        << row.what << "\n" << first.out_;
     EXPECT_EQ(test_files::read(findings + "/kinds/" + row.savedAs), row.reproducer) << row.what;
     simdjson::dom::parser parser;
     simdjson::dom::element kinds = parser.load(root_ + "/results.json")["kinds"];
     EXPECT_EQ(std::string_view(kinds.at(0)["reproducer"]), row.reproducer) << row.what;
     // The same run gives the same reproducer.
     const RunnerRun second = runner(args, row.shim);
-    EXPECT_EQ(first.out, second.out) << row.what;
+    EXPECT_EQ(first.out_, second.out_) << row.what;
   }
 }
 
@@ -304,13 +293,13 @@ TEST_F(KindsTest, MinimizesEachKindToItsSmallForm) {
 TEST_F(KindsTest, SavedReproducerRerunsAsItsKind) {
   add("n_x.json", "{\"a\": [1, 2, {\"b\": 1.}]}");
   const std::string findings = root_ + "/findings";
-  ASSERT_EQ(runner({"--minimize", "--save-findings", findings, corpus_}).status, 1);
+  ASSERT_EQ(runner({"--minimize", "--save-findings", findings, corpus_}).status_, 1);
   const std::string saved = findings + "/kinds/n_accepted-number-no-digit-after-the-point.json";
   EXPECT_EQ(test_files::read(saved), "1.");
   const RunnerRun again = runner({"--records", "none", saved});
-  EXPECT_NE(again.out.find("      1  accepted: number: no digit after the point\n"),
+  EXPECT_NE(again.out_.find("      1  accepted: number: no digit after the point\n"),
             std::string::npos)
-      << again.out;
+      << again.out_;
 }
 
 // ---------------------------------------------------------------------------
@@ -345,9 +334,9 @@ TEST_F(KindsTest, BadInputsAreRefusedBeforeAnythingRuns) {
     std::vector<std::string> args = row.args;
     args.insert(args.end(), {"--json", json, "--write-known", written, corpus_});
     const RunnerRun result = runner(args);
-    EXPECT_EQ(result.status, 2) << row.message;
-    EXPECT_NE(result.err.find(row.message), std::string::npos) << result.err;
-    EXPECT_EQ(result.out, "") << row.message;
+    EXPECT_EQ(result.status_, 2) << row.message;
+    EXPECT_NE(result.err_.find(row.message), std::string::npos) << result.err_;
+    EXPECT_EQ(result.out_, "") << row.message;
     EXPECT_FALSE(fs::exists(json)) << row.message;
     EXPECT_FALSE(fs::exists(written)) << row.message;
   }
