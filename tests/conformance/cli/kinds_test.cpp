@@ -260,8 +260,10 @@ TEST_F(KindsTest, MinimizesEachKindToItsSmallForm) {
        "n_accepted-number-leading-zero.json"},
       {"a crash", "{\"list\": [1, 2, \"xCRASH_strictx\", 4], \"more\": [5, 6]}", {},
        CRASH_SHIM, "CRASH_strict", "n_crashed-SIGSEGV-strict.json"},
-      {"a hang", "[[\"a\", \"HANG\"], {\"k\": \"v\"}]", {"--timeout", "0.3"}, HANG_SHIM,
-       "HANG", "n_timed-out-rfc8259-strict-default-legacy.json"},
+      // One profile: each candidate that hangs costs one time-out.
+      {"a hang", "[[\"a\", \"HANG\"], {\"k\": \"v\"}]",
+       {"--timeout", "0.3", "--profile", "rfc8259"}, HANG_SHIM, "HANG",
+       "n_timed-out-rfc8259.json"},
   };
   for (const Minimized& row : rows) {
     fs::remove_all(corpus_);
