@@ -11,7 +11,7 @@
 # Exit status: 0 the page is up to date or was rewritten, 1 a run found a
 # kind its known file lacks (add it, with a note, and run again), 2 an error.
 set -euo pipefail
-# common.sh defines project_dir, jobs and configure; "shellcheck -x" follows
+# common.sh defines project_dir, start_log, configure and build; "shellcheck -x" follows
 # it, a plain shellcheck is told not to mind.
 # shellcheck source=common.sh source-path=SCRIPTDIR disable=SC1091
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -25,9 +25,9 @@ elif [ $# -gt 0 ]; then
 fi
 
 build_dir=${BUILD_DIR:-$project_dir/build-suite}
-configure "$build_dir" -DBUILD_TESTING=OFF >/dev/null
-# shellcheck disable=SC2154
-cmake --build "$build_dir" --target conformance_runner --parallel "$jobs" >/dev/null
+start_log "$build_dir"
+configure "$build_dir" -DBUILD_TESTING=OFF
+build "$build_dir" --target conformance_runner
 runner="$build_dir/conformance/conformance_runner"
 page="$project_dir/docs/known_deviations.md"
 known="$project_dir/known"
