@@ -6,9 +6,9 @@
 #include "reports/baseline.h"
 #include "model/kind_tally.h"
 #include "model/known_kinds.h"
-#include "reports/html_report.h"
+#include "reports/markup/html_report.h"
 #include "reports/json_report.h"
-#include "reports/junit_report.h"
+#include "reports/markup/junit_report.h"
 #include "reports/results_reader.h"
 #include "reports/text_report.h"
 

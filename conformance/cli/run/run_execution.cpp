@@ -2,7 +2,7 @@
 
 #include "checks/profiles.h"
 #include "cli/command_line/console.h"
-#include "cli/run/progress_line.h"
+#include "cli/command_line/progress_line.h"
 #include "model/verdict.h"
 #include "support/escape.h"
 #include "workers/worker_pool.h"

@@ -1,7 +1,7 @@
 // The JUnit report: reviewed output, and read by an XML parser against the
 // schema CI servers expect, with hostile names and records kept as text.
 #include "support/escape.h"
-#include "reports/junit_report.h"
+#include "reports/markup/junit_report.h"
 
 #include <gtest/gtest.h>
 

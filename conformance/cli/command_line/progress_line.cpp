@@ -1,4 +1,4 @@
-#include "cli/run/progress_line.h"
+#include "cli/command_line/progress_line.h"
 
 #include "support/clock.h"
 

@@ -1,8 +1,8 @@
-#include "reports/junit_report.h"
+#include "reports/markup/junit_report.h"
 
-#include "reports/deviation_places.h"
+#include "reports/markup/deviation_places.h"
 #include "support/escape.h"
-#include "reports/markup.h"
+#include "reports/markup/markup.h"
 
 #include <vector>
 

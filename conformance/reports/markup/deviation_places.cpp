@@ -1,4 +1,4 @@
-#include "reports/deviation_places.h"
+#include "reports/markup/deviation_places.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 // What XML 1.0 and HTML can hold is kept; everything else becomes a
 // reference or \xNN.
-#include "reports/markup.h"
+#include "reports/markup/markup.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "reports/markup.h"
+#include "reports/markup/markup.h"
 
 #include "support/escape.h"
 

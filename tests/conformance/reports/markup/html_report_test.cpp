@@ -2,7 +2,7 @@
 // browser, one row per document with the right class on every cell and no
 // markup from a document's name or text.
 #include "support/escape.h"
-#include "reports/html_report.h"
+#include "reports/markup/html_report.h"
 #include "reports/json_report.h"
 #include "reports/text_report.h"
 

@@ -1,5 +1,5 @@
 // Which profile's column or testsuite shows a deviation.
-#include "reports/deviation_places.h"
+#include "reports/markup/deviation_places.h"
 
 #include <gtest/gtest.h>
 

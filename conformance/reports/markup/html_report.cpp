@@ -1,10 +1,10 @@
-#include "reports/html_report.h"
+#include "reports/markup/html_report.h"
 
 #include "model/kind_tally.h"
 
-#include "reports/deviation_places.h"
+#include "reports/markup/deviation_places.h"
 #include "support/escape.h"
-#include "reports/markup.h"
+#include "reports/markup/markup.h"
 
 #include <algorithm>
 #include <map>
