@@ -1,6 +1,7 @@
 #include "reports/markup/html_report.h"
 
 #include "model/kind_tally.h"
+#include "model/verdict.h"
 
 #include "reports/markup/deviation_places.h"
 #include "support/escape.h"
@@ -75,6 +76,10 @@ td.not_read { color: #57606a; font-style: italic; white-space: normal; }
 .deviates { box-shadow: inset 0 0 0 2px #d40000; font-weight: 600; }
 .mark { color: #d40000; }
 .crashed .mark { color: #fff; }
+td.kind { white-space: normal; }
+details.why ul { margin: .2em 0; padding-left: 1.2em; }
+details.why li { white-space: pre-wrap; font-family: ui-monospace, monospace;
+                 overflow-wrap: anywhere; }
 )";
 
 std::string spoken(const char* name) {
@@ -114,6 +119,39 @@ std::string cell(const std::string& classes, const std::string& text,
   if (deviates)
     html += "<span class=\"mark\">\xE2\x9C\x97</span> ";
   return html + escapeMarkup(text) + "</td>";
+}
+
+// A message cut and escaped line by line, its line feeds kept as lines.
+std::string messageText(const std::string& message) {
+  const std::string kept = message.substr(0, kDetailCut);
+  std::string text;
+  std::size_t start = 0;
+  while (start < kept.size()) {
+    std::size_t end = kept.find('\n', start);
+    if (end == std::string::npos) end = kept.size();
+    text += (text.empty() ? "" : "\n") +
+            escapeBytes(kept.substr(start, end - start));
+    start = end + 1;
+  }
+  return escapeMarkup(text);
+}
+
+// Why a document deviates, as text on the page and not only in tooltips:
+// its reasons and what each reader said.
+std::string whyList(const DocumentResult& document) {
+  std::string items;
+  for (const std::string& reason : document.reasons_)
+    items += "<li>" + messageText(reason) + "</li>";
+  for (const ProfileOutcome& outcome : document.outcomes_)
+    if (!outcome.detail_.empty())
+      items += "<li>" + escapeMarkup(outcome.profile_) + ": " +
+               messageText(outcome.detail_) + "</li>";
+  if (!document.roundTrip_.detail_.empty())
+    items += "<li>round trip: " + messageText(document.roundTrip_.detail_) +
+             "</li>";
+  if (items.empty()) return std::string();
+  return "<details class=\"why\"><summary>why</summary><ul>" + items +
+         "</ul></details>";
 }
 
 struct Columns {
@@ -205,7 +243,8 @@ std::string row(const Row& entry, const RunResults& results,
     html += cell(std::string("check ") + name, checkText(name), places.text_,
                  document.text_.written_.substr(0, kDetailCut));
   }
-  html += "<td class=\"kind\">" + escapeMarkup(document.kind_) + "</td>";
+  html += "<td class=\"kind\">" + escapeMarkup(document.kind_) +
+          (entry.deviates_ ? whyList(document) : std::string()) + "</td>";
   // A cut text shows the whole of its head on hovering.
   bool cut = document.size_ > document.head_.size();
   const std::string shown = cutEscaped(document.head_, kTextCut, cut);
@@ -294,7 +333,7 @@ std::string countsTable(const RunResults& results,
   std::string html = "<table class=\"counts\">\n<thead><tr><th>Profile</th>";
   for (const Outcome outcome : outcomes)
     html += std::string("<th>") + spoken(outcomeName(outcome)) + "</th>";
-  html += "<th>deviate</th></tr></thead>\n<tbody>\n";
+  html += "<th>documents deviating under this profile</th></tr></thead>\n<tbody>\n";
   for (std::size_t p = 0; p < results.profiles_.size(); ++p) {
     html += "<tr><th>" + escapeMarkup(results.profiles_[p]) + "</th>";
     for (std::size_t o = 0; o < 5; ++o)
@@ -315,7 +354,7 @@ std::string countsTable(const RunResults& results,
     checks += std::string(checks.empty() ? "" : ", ") + "text: " +
               std::to_string(texts) + " changed";
   if (!checks.empty())
-    html += "<p class=\"checks\">Writer and value checks under rfc8259: " +
+    html += "<p class=\"checks\">Documents per check under rfc8259: " +
             checks + "</p>\n";
   return html;
 }
@@ -360,6 +399,24 @@ void anchorKinds(const std::vector<KindEntry>& kinds, std::vector<Row>& rows) {
     entry.anchor_ = "kind-" + std::to_string(found->second);
     positions.erase(found);
   }
+}
+
+// The text summary's counts: a document deviating for more than its text
+// once, and r_ documents whose text changed.
+std::string headlineCounts(const RunResults& results) {
+  std::size_t deviations = 0, textChanges = 0;
+  for (const DocumentResult& document : results.documents_) {
+    deviations += deviatesBesidesText(document) ? 1 : 0;
+    textChanges += document.text_.outcome_ == TextOutcome::Changed ? 1 : 0;
+  }
+  std::string html;
+  if (deviations != 0 || textChanges != 0)
+    html += ", <span class=\"bad\">" + std::to_string(deviations) +
+            " deviation(s)</span>";
+  if (textChanges != 0)
+    html += ", <span class=\"bad\">" + std::to_string(textChanges) +
+            " text change(s)</span>";
+  return html;
 }
 
 } // namespace
@@ -421,9 +478,7 @@ std::string formatHtmlReport(const RunResults& results) {
   else
     html += std::to_string(total - unread) + " of " + std::to_string(total) +
             " documents conform";
-  if (deviating != 0)
-    html += ", <span class=\"bad\">" + std::to_string(deviating) +
-            " deviate</span>";
+  html += headlineCounts(results);
   if (notRead != 0)
     html += ", <span class=\"bad\">" + std::to_string(notRead) +
             " not read</span>";
@@ -444,7 +499,8 @@ std::string formatHtmlReport(const RunResults& results) {
 
   const bool small = total <= kHtmlOpenRows;
   if (deviating != 0)
-    html += "<section id=\"deviations\">\n<h2>Deviations (" +
+    html += "<section id=\"deviations\">\n<h2>Documents with a deviation "
+            "or a text change (" +
             std::to_string(deviating) + ")</h2>\n" +
             groups(rows, 0, deviating, true, results, columns) +
             "</section>\n";

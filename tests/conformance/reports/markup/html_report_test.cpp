@@ -117,11 +117,43 @@ TEST(HtmlReportTest, CountsAgreeWithTheTextReportAndTheJson) {
                 "\"text_changed\": 1, \"not_read\": 1}"));
   const std::string html = conformance::formatHtmlReport(run);
   EXPECT_EQ("<p class=\"summary\">3 of 11 documents conform, <span "
-            "class=\"bad\">7 deviate</span>, <span class=\"bad\">1 not "
-            "read</span>",
+            "class=\"bad\">6 deviation(s)</span>, <span class=\"bad\">1 "
+            "text change(s)</span>, <span class=\"bad\">1 not read</span>",
             between(html, "<p class=\"summary\">", "</p>"));
   EXPECT_NE(std::string::npos, html.find("<h2>Not read (1)</h2>"));
   EXPECT_NE(std::string::npos, html.find("<h2>Conforming documents (3)</h2>"));
+}
+
+// A document with several deviations, one of them a text change, counts
+// once among the deviations and once among the text changes, everywhere.
+TEST(HtmlReportTest, ADocumentWithSeveralDeviationsCountsOnce) {
+  conformance::RunResults run = fixture::runWithNotRead();
+  for (conformance::DocumentResult& document : run.documents_) {
+    if (document.file_ != "r_number_max_double.json") continue;
+    document.values_.outcome_ = conformance::ValueOutcome::Differ;
+    document.values_.path_ = "/0";
+    document.reasons_.push_back("values differ at /0");
+    document.reasons_.push_back("the writer changed the value");
+  }
+  conformance::SummaryCounts counts;
+  for (const conformance::DocumentResult& document : run.documents_)
+    counts.add(document);
+  EXPECT_EQ("3/11 documents conform (7 deviation(s), 1 text change(s), "
+            "1 not read)\n",
+            conformance::formatSummary(counts));
+  EXPECT_NE(std::string::npos,
+            conformance::formatJsonReport(run).find(
+                "\"deviations\": 7, \"text_changed\": 1"));
+  const std::string html = conformance::formatHtmlReport(run);
+  EXPECT_NE(std::string::npos,
+            html.find("<span class=\"bad\">7 deviation(s)</span>, <span "
+                      "class=\"bad\">1 text change(s)</span>"));
+  // Its row is one of the seven, its reasons listed on it.
+  EXPECT_EQ(7u, occurrences(html, "<tr class=\"doc deviating\">"));
+  EXPECT_NE(std::string::npos,
+            between(html, "r_number_max_double.json</th>", "</tr>")
+                .find("<li>values differ at /0</li><li>the writer changed the "
+                      "value</li>"));
 }
 
 // The page of runWithNotRead as Chromium builds it, read with XPath.
@@ -210,6 +242,19 @@ TEST_F(HtmlBrowserTest, OneRowPerDocumentDeviationsFirstWithTheirCellsMarked) {
   }
   EXPECT_EQ(std::string("not read: ") + fixture::kNotReadReason,
             query("string(" + doc + "[contains(@class, 'not_read')]/td[2])"));
+}
+
+TEST_F(HtmlBrowserTest, ReasonsAndReaderErrorsAreTextOnTheRow) {
+  const std::string why =
+      "//tr[contains(@class, 'doc')][2]/td[@class='kind']"
+      "/details[@class='why']";
+  EXPECT_EQ("why", query("string(" + why + "/summary)"));
+  EXPECT_EQ("accepted, must be rejected", query("string(" + why + "//li[1])"));
+  EXPECT_EQ("strict: * Line 1, Column 2\n  Syntax error",
+            query("string(" + why + "//li[2])"));
+  // A conforming row keeps its reader messages to itself.
+  EXPECT_EQ("0", query("count(//tr[not(contains(@class, 'deviating'))]"
+                       "//details[@class='why'])"));
 }
 
 TEST_F(HtmlBrowserTest, NameAndTextOfAHostileDocumentStayText) {
