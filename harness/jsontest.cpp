@@ -1,6 +1,5 @@
 #include "jsontest.h"
-
-#include <cerrno>
+#include <cerrno>  // on line 2, so that the lines of the records below stay
 #include <cstdio>
 #include <cstring>
 #include <exception>
