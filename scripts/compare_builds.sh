@@ -222,8 +222,11 @@ deviating() {
     *) fail "no summary line at the end of $1" ;;
   esac
 }
-read -r deviating_a documents_a < <(deviating "$results/conformance_a.txt")
-read -r deviating_b documents_b < <(deviating "$results/conformance_b.txt")
+# Not read from a process substitution, whose failure would be lost.
+counts=$(deviating "$results/conformance_a.txt") || exit 2
+read -r deviating_a documents_a <<<"$counts"
+counts=$(deviating "$results/conformance_b.txt") || exit 2
+read -r deviating_b documents_b <<<"$counts"
 conformance_state="A: $deviating_a of $documents_a documents deviate; B:"
 if [ "$conformance_status" -eq 0 ]; then
   conformance_verdict="no change"

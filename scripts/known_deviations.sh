@@ -69,7 +69,8 @@ else
 fi
 [ "$new_kinds" -eq 0 ] || exit 1
 
-python3 - "$page" "$work" "$known" "$count" "$locale_runs" <<'PY'
+# A failure here (its sys.exit or an exception, both status 1) is an error.
+python3 - "$page" "$work" "$known" "$count" "$locale_runs" <<'PY' ||
 import re
 import sys
 
@@ -130,4 +131,5 @@ for run, known_file in runs.items():
             text[text.index(end):])
 open(page, "w", encoding="utf-8").write(text)
 PY
+  fail "regenerating the tables of $page failed"
 echo "$page: the runner's tables regenerated"

@@ -51,7 +51,9 @@ if [ -n "$floor" ] && ! [[ $floor =~ ^[0-9]+(\.[0-9]+)?$ ]]; then
   exit 2
 fi
 if [ "$json_out" != - ]; then
-  json_out=$(cd "$(dirname "$json_out")" && pwd)/$(basename "$json_out")
+  json_dir=$(cd "$(dirname "$json_out")" && pwd) ||
+    fail "--json $json_out: no directory $(dirname "$json_out")"
+  json_out=$json_dir/$(basename "$json_out")
 fi
 
 prefix=$(absolute_prefix "$prefix")

@@ -52,9 +52,11 @@ section_library() {
 # same.
 section_minimize() {
   build "$build_dir" --target conformance_runner
-  local runner="$build_dir/conformance/conformance_runner" work elements=16000
+  local runner="$build_dir/conformance/conformance_runner" elements=16000
   if [ ${#smoke[@]} -gt 0 ]; then elements=500; fi
+  # Not local: the trap runs after the function has returned.
   work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
   mkdir "$work/deviating" "$work/conforming"
   {
     printf '['
@@ -64,21 +66,23 @@ section_minimize() {
     printf ']'
   } > "$work/deviating/doc.json"
   sed 's/\[01\]/[1]/' "$work/deviating/doc.json" > "$work/conforming/doc.json"
-  local start end status=0 plain
+  local start end plain_status=0 status=0 plain
   start=$(date +%s%N)
-  "$runner" --records none "$work/deviating" > "$work/plain.txt" || status=$?
+  "$runner" --records none "$work/deviating" > "$work/plain.txt" || plain_status=$?
   end=$(date +%s%N)
+  [ "$plain_status" -eq 1 ] ||
+    fail "conformance_runner exited with $plain_status"
   plain=$(( (end - start) / 1000000 ))
   start=$(date +%s%N)
   "$runner" --minimize --records none "$work/deviating" > "$work/out.txt" || status=$?
   end=$(date +%s%N)
   if [ "$status" -ne 1 ]; then
-    rm -rf "$work"
     fail "conformance_runner --minimize exited with $status"
   fi
   echo "$(wc -c < "$work/deviating/doc.json") bytes, one deviation deep inside: the run" \
     "takes $plain ms, with --minimize $(( (end - start) / 1000000 )) ms:"
-  grep 'reproducer:' "$work/out.txt"
+  grep 'reproducer:' "$work/out.txt" ||
+    fail "conformance_runner --minimize printed no reproducer"
   for option in "" --minimize; do
     start=$(date +%s%N)
     "$runner" --records none ${option:+"$option"} "$work/conforming" > "$work/none.txt"

@@ -19,7 +19,8 @@ configure "$build_dir" -DBUILD_TESTING=OFF "$@"
 build "$build_dir"
 # suite_runner itself always exits with 0: the outcome is its last line.
 report=$build_dir/suite_report.txt
-"$build_dir/suite_runner/suite_runner" | tee "$report"
+"$build_dir/suite_runner/suite_runner" | tee "$report" ||
+  fail "running suite_runner failed (status $?)"
 case $(tail -n 1 "$report") in
   "All "*" tests passed") exit 0 ;;
   [0-9]*"/"[0-9]*" tests passed ("*")") exit 1 ;;
