@@ -398,24 +398,28 @@ bool checkDistinctOutputs(const RunOptions& options, std::string& error) {
   return true;
 }
 
-// The shards' runs chose these; a merge cannot change them.
-const char* runOptionGiven(const RunOptions& options) {
+// The shards' runs chose these, or they need a run's workers; a merge cannot
+// change them.
+const char* runOptionGiven(const CommandLine& line, const RunOptions& options) {
   if (!options.profiles_.empty()) return "--profile";
   if (!options.settings_.empty()) return "--setting";
   if (!options.shard_.empty()) return "--shard";
   if (options.generate_) return "--generate";
   if (!options.locale_.empty()) return "--locale";
   if (!options.findingsDirectory_.empty()) return "--save-findings";
+  if (options.minimize_) return "--minimize";
+  if (line.given_.count("--minimize-time") != 0) return "--minimize-time";
   return nullptr;
 }
 
-bool checkMerge(const RunOptions& options, std::string& error) {
+bool checkMerge(const CommandLine& line, const RunOptions& options,
+                std::string& error) {
   if (!options.merge_) return true;
   if (options.paths_.empty()) {
     error = "--merge needs the shards' --json files";
     return false;
   }
-  const char* runOption = runOptionGiven(options);
+  const char* runOption = runOptionGiven(line, options);
   if (runOption == nullptr) return true;
   error = std::string(runOption) + " does not go with --merge, which runs "
           "nothing";
@@ -432,7 +436,7 @@ bool checkTogether(const CommandLine& line, const RunOptions& options,
     error = "--seed is for --generate";
     return false;
   }
-  return checkDistinctOutputs(options, error) && checkMerge(options, error);
+  return checkDistinctOutputs(options, error) && checkMerge(line, options, error);
 }
 
 } // namespace

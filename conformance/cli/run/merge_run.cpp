@@ -2,12 +2,13 @@
 
 #include "cli/command_line/console.h"
 #include "cli/run/report_files.h"
+#include "cli/run/run_execution.h"
+#include "cli/run/run_plan.h"
+#include "cli/run/run_report.h"
 #include "model/kind_tally.h"
 #include "reports/merge.h"
 #include "reports/results_reader.h"
-#include "reports/text_report.h"
 
-#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -29,26 +30,6 @@ bool readShards(const RunOptions& options, std::vector<ShardResults>& shards,
   return true;
 }
 
-ExitStatus printMerged(const RunResults& merged) {
-  ExitStatus status = ExitStatus::AllConform;
-  SummaryCounts counts;
-  for (const DocumentResult& result : merged.documents_) {
-    counts.add(result);
-    const bool unread = !result.notRead_.empty();
-    if (!unread && !result.deviates_) continue;
-    // A document not read leaves the verdict open.
-    if (unread) status = ExitStatus::Error;
-    else if (status == ExitStatus::AllConform) status = ExitStatus::Deviations;
-    print(formatRecord(result));
-  }
-  for (const Duplicate& duplicate : merged.duplicates_)
-    print(formatDuplicateNote(duplicate));
-  print(formatKindsTable(kindsOf(merged), false));
-  print(formatSummary(counts));
-  std::fflush(textReport());
-  return status;
-}
-
 } // namespace
 
 ExitStatus runMerge(const RunOptions& options) {
@@ -58,16 +39,19 @@ ExitStatus runMerge(const RunOptions& options) {
   std::vector<NamedPath> inputs;
   for (const std::string& path : options.paths_) inputs.push_back({"--merge", path});
   if (!checkReportTargets(options, inputs, error)) return fail(error);
-  RunResults baseline;
-  if (!prepareReportFiles(options, baseline, error)) return fail(error);
-  RunResults merged;
-  if (!mergeShards(shards, merged, error)) return fail(error);
-
-  const ExitStatus status = options.baselinePath_.empty()
-                                ? printMerged(merged)
-                                : printBaselineComparison(baseline, merged);
-  if (!writeReportFiles(options, merged, error)) return fail(error);
-  return status;
+  // The merged results are reported as a run reports its own: --known and
+  // --records apply to them.
+  RunPlan plan;
+  if (!planKnown(options, plan, error) ||
+      !prepareReportFiles(options, plan.baseline_, error))
+    return fail(error);
+  RunOutcome outcome;
+  if (!mergeShards(shards, outcome.results_, error)) return fail(error);
+  outcome.results_.kinds_ = kindsOf(outcome.results_);
+  for (const DocumentResult& result : outcome.results_.documents_)
+    outcome.counts_.add(result);
+  plan.duplicates_ = outcome.results_.duplicates_;
+  return reportRun(options, plan, outcome);
 }
 
 } // namespace conformance

@@ -150,7 +150,8 @@ bool planShard(const RunOptions& options, RunPlan& plan, std::string& error) {
   return true;
 }
 
-// --known FILE, read and checked before anything runs.
+} // namespace
+
 bool planKnown(const RunOptions& options, RunPlan& plan, std::string& error) {
   plan.records_ = options.records_;
   if (plan.records_ == RecordChoice::Default)
@@ -173,6 +174,8 @@ bool planKnown(const RunOptions& options, RunPlan& plan, std::string& error) {
   plan.knownGiven_ = true;
   return true;
 }
+
+namespace {
 
 // The cores this process may run on.
 unsigned coreCount() {

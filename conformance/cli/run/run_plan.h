@@ -44,6 +44,10 @@ struct RunPlan {
 // or malformed --known file.
 bool planRun(const RunOptions& options, RunPlan& plan, std::string& error);
 
+// The part of planRun a merge shares: the records shown and the --known file,
+// read and checked. False with a message for an unreadable or malformed file.
+bool planKnown(const RunOptions& options, RunPlan& plan, std::string& error);
+
 } // namespace conformance
 
 #endif // CONFORMANCE_RUN_PLAN_H_INCLUDED

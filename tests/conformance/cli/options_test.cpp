@@ -211,6 +211,10 @@ TEST(OptionsTest, MalformedValuesAndCombinationsAreRefused) {
       {{"--merge"}, "--merge needs the shards' --json files"},
       {{"--merge", "--shard", "0/2", "a.json"},
        "--shard does not go with --merge, which runs nothing"},
+      {{"--merge", "--minimize", "a.json"},
+       "--minimize does not go with --merge, which runs nothing"},
+      {{"--merge", "--minimize-time", "5", "a.json"},
+       "--minimize-time does not go with --merge, which runs nothing"},
   };
   for (const Refused& refused : cases) {
     const Parsed parsed = parse(refused.args);

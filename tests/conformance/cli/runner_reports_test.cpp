@@ -275,6 +275,33 @@ INSTANTIATE_TEST_SUITE_P(Counts, ShardMergeTest, ::testing::Values(3, 10),
                            return std::to_string(info.param) + "Shards";
                          });
 
+// --known and --records apply to merged results as they do to a run; a
+// --known file that cannot be read is refused.
+TEST_F(RunnerReportsTest, MergeAppliesKnownAndRecords) {
+  addCorpus();
+  const std::string known = root_ + "known.txt";
+  ASSERT_EQ(1, runner({"--write-known", known, corpus_}).status_);
+  std::vector<std::string> merge = {"--merge"};
+  for (const char* k : {"0/2", "1/2"}) {
+    merge.push_back(out_ + "shard" + std::string(1, k[0]) + ".json");
+    ASSERT_LT(runner({"--shard", k, "--json", merge.back(), corpus_}).status_, 2);
+  }
+  merge.insert(merge.end(), {"--known", known, "--records", "none"});
+  const RunnerRun whole = runner({"--known", known, "--records", "none", corpus_});
+  ASSERT_EQ(0, whole.status_) << whole.err_;
+  const RunnerRun merged = runner(merge);
+  EXPECT_EQ(0, merged.status_) << merged.err_;
+  EXPECT_EQ(withoutProgressLines(whole.out_), merged.out_);
+
+  merge[merge.size() - 3] = root_ + "missing.txt";
+  const RunnerRun refused = runner(merge);
+  EXPECT_EQ(2, refused.status_);
+  EXPECT_EQ("", refused.out_);
+  EXPECT_NE(std::string::npos,
+            refused.err_.find("--known " + root_ + "missing.txt: cannot be read"))
+      << refused.err_;
+}
+
 TEST_F(RunnerReportsTest, MergeRefusesShardsThatAreNotTheWholeRun) {
   addCorpus();
   std::vector<std::string> shard;
