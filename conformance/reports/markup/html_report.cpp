@@ -169,7 +169,7 @@ struct Row {
 };
 
 // A document not read: its reason in place of the outcomes and checks,
-// none of which ran.
+// none of which ran; no kind, and no text read.
 std::string notReadRow(const DocumentResult& document,
                        const RunResults& results, const Columns& columns) {
   const std::size_t cells = results.profiles_.size() + columns.roundTrip_ +
@@ -180,7 +180,7 @@ std::string notReadRow(const DocumentResult& document,
          expectationName(document.expected_) +
          "</td><td class=\"not_read\" colspan=\"" + std::to_string(cells) +
          "\">not read: " + escapeMarkup(escapeBytes(document.notRead_)) +
-         "</td><td class=\"text\"></td></tr>\n";
+         "</td><td class=\"kind\"></td><td class=\"text\"></td></tr>\n";
 }
 
 std::string row(const Row& entry, const RunResults& results,

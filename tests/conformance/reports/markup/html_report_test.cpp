@@ -90,8 +90,13 @@ TEST(HtmlReportTest, ADocumentNotReadShowsItsReasonAndNoOutcome) {
   EXPECT_EQ("<tr class=\"doc not_read\"><th scope=\"row\">y_fifo.json</th>"
             "<td class=\"expected\">accept</td><td class=\"not_read\" "
             "colspan=\"7\">not read: a FIFO &lt;b&gt;&amp;amp;&lt;/b&gt;</td>"
-            "<td class=\"text\"></td>",
+            "<td class=\"kind\"></td><td class=\"text\"></td>",
             between(html, "<tr class=\"doc not_read\">", "</tr>"));
+  // As many columns as the header: the text stays under Document text.
+  const std::string head = between(html, "<table class=\"matrix\">", "</thead>");
+  const std::string notRead = between(html, "<tr class=\"doc not_read\">", "</tr>");
+  EXPECT_EQ(occurrences(head, "<th>"),
+            occurrences(notRead, "<th ") + occurrences(notRead, "<td") + 7 - 1);
   EXPECT_EQ(1u, occurrences(between(html, "<section id=\"not-read\">",
                                     "</section>"),
                             "<tr class=\"doc"));
@@ -215,7 +220,7 @@ TEST_F(HtmlBrowserTest, OneRowPerDocumentDeviationsFirstWithTheirCellsMarked) {
        "accept|cell accepted|cell accepted|cell accepted|cell accepted|"
        "check same|check differ deviates|check not_run"},
       // Not read: why, in place of the outcomes and checks.
-      {fixture::kNotReadFile, "accept|not_read|text|||||"},
+      {fixture::kNotReadFile, "accept|not_read|kind|text||||"},
       {"n_number_leading_zero.json",
        "reject|cell rejected|cell rejected|cell rejected|cell accepted|"
        "check not_run|check not_run|check not_run"},
