@@ -107,7 +107,20 @@ bool minimizeDocument(const RunPlan& plan, double timeoutSeconds,
 
 namespace {
 
-bool saveReproducer(const std::string& directory, const DocumentResult& judged,
+// kindFileName, made unique among the names taken: two kinds can share a
+// slug, and NAME.json then becomes NAME_2.json, NAME_3.json...
+std::string uniqueKindFileName(const DocumentResult& judged,
+                               std::set<std::string>& taken) {
+  const std::string name = kindFileName(judged);
+  if (taken.insert(name).second) return name;
+  const std::string stem = name.substr(0, name.size() - 5);
+  for (std::size_t number = 2;; ++number) {
+    const std::string numbered = stem + "_" + std::to_string(number) + ".json";
+    if (taken.insert(numbered).second) return numbered;
+  }
+}
+
+bool saveReproducer(const std::string& directory, const std::string& name,
                     const std::string& bytes, std::string& error) {
   const std::string folder =
       directory + (directory.empty() || directory.back() == '/' ? "" : "/") + "kinds";
@@ -115,13 +128,14 @@ bool saveReproducer(const std::string& directory, const DocumentResult& judged,
     error = "cannot create " + folder + ": " + std::strerror(errno);
     return false;
   }
-  return replaceFile(folder + "/" + kindFileName(judged), bytes, error);
+  return replaceFile(folder + "/" + name, bytes, error);
 }
 
 } // namespace
 
 bool minimizeKinds(const RunOptions& options, const RunPlan& plan,
                    RunOutcome& outcome, std::string& error) {
+  std::set<std::string> taken;
   for (KindEntry& entry : outcome.results_.kinds_) {
     const std::size_t position = entry.examplePosition_;
     std::string bytes;
@@ -138,7 +152,8 @@ bool minimizeKinds(const RunOptions& options, const RunPlan& plan,
     entry.minimised_ = true;
     entry.reproducer_ = bytes;
     if (!options.findingsDirectory_.empty() &&
-        !saveReproducer(options.findingsDirectory_, judged, bytes, error))
+        !saveReproducer(options.findingsDirectory_,
+                        uniqueKindFileName(judged, taken), bytes, error))
       return false;
   }
   return true;

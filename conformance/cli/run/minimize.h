@@ -24,7 +24,8 @@ bool minimizeDocument(const RunPlan& plan, double timeoutSeconds,
 
 // Minimises every kind of the outcome (outcome.results_.kinds_) and, with
 // --save-findings DIR, saves each reproducer as DIR/kinds/NAME (kind.h:
-// kindFileName). False with a message when workers cannot run or a file
+// kindFileName; NAME_2.json, NAME_3.json... for kinds whose names coincide).
+// False with a message when workers cannot run or a file
 // cannot be written.
 bool minimizeKinds(const RunOptions& options, const RunPlan& plan,
                    RunOutcome& outcome, std::string& error);
