@@ -207,6 +207,15 @@ void Program::kill(int signal) {
   if (pid_ > 0 && !done_) ::kill(pid_, signal);
 }
 
+bool Program::running() const {
+  if (pid_ <= 0 || done_) return false;
+  siginfo_t info{};
+  // WNOWAIT leaves an ended program for wait() to collect.
+  if (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0)
+    return false;
+  return info.si_pid == 0;
+}
+
 Result Program::wait() {
   if (done_) return result_;
   while (fds_[0] >= 0 || fds_[1] >= 0 || inFd_ >= 0) {

@@ -72,6 +72,8 @@ public:
   // output ended first.
   bool readOutputUntil(const std::string& text);
   void kill(int signal);
+  // False once the program has ended; it can still be waited for.
+  bool running() const;
   // Reads the outputs to their end and waits for the program.
   Result wait();
 

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <filesystem>
@@ -252,11 +253,18 @@ TEST_F(OutputTargetsTest, SignalDuringTheFinalWriteRemovesTheTemporaries) {
     // Nobody reads the FIFO: the runner waits in the final write, with the
     // JUnit file's temporary written beside it.
     run_program::Program program(runner(directory_, {"--junit", "r.xml", "--json", "fifo", "corpus"}));
+    // A sanity bound: a runner that ended early, or never got there, fails
+    // the test instead of hanging it.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     bool holding = false;
-    while (!holding) {
+    while (!holding && program.running() && std::chrono::steady_clock::now() < giveUp) {
       for (const auto& entry : fs::directory_iterator(directory_))
         holding = holding || entry.path().filename().string().rfind(".cr.", 0) == 0;
       if (!holding) usleep(10000);
+    }
+    if (!holding) {
+      program.kill(SIGKILL);
+      FAIL() << "no temporary while the runner ran: " << program.wait().err_;
     }
     program.kill(signal);
     EXPECT_EQ(program.wait().signal_, signal);
