@@ -5,7 +5,6 @@
 #include "api_groups.h"
 #include "api_support.h"
 
-#include <memory>
 #include <string>
 
 namespace {

@@ -5,7 +5,6 @@
 #include "api_support.h"
 
 #include <limits>
-#include <memory>
 #include <string>
 
 namespace {

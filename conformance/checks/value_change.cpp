@@ -4,7 +4,6 @@
 
 #include <simdjson.h>
 
-#include <cstring>
 
 namespace conformance {
 namespace {

@@ -3,6 +3,7 @@
 #include "support/clock.h"
 
 #include <cstdio>
+#include <string>
 
 namespace conformance {
 
