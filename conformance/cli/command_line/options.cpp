@@ -152,7 +152,7 @@ bool setMinimizeTime(const std::string& value, RunOptions& options,
 using G = OptionGroup;
 using Error = std::string;
 
-const std::vector<OptionSpec> kOptions = {
+const std::vector<OptionEntry> kOptions = {
     {"--profile", nullptr, "NAME", G::Run, true,
      "run this reader profile only (repeatable); all four\n"
      "by default:\n"
@@ -309,37 +309,37 @@ struct CommandLine {
   std::set<std::string> given_;  // options met so far, by name
 };
 
-const OptionSpec* findOption(const std::string& name) {
-  for (const OptionSpec& spec : kOptions)
-    if (name == spec.name_ || (spec.shortName_ && name == spec.shortName_))
-      return &spec;
+const OptionEntry* findOption(const std::string& name) {
+  for (const OptionEntry& entry : kOptions)
+    if (name == entry.name_ || (entry.shortName_ && name == entry.shortName_))
+      return &entry;
   return nullptr;
 }
 
 // The value of the option just read: after '=' in the same argument, or the
 // next argument.
-bool takeValue(const OptionSpec& spec, bool inArgument, CommandLine& line,
+bool takeValue(const OptionEntry& entry, bool inArgument, CommandLine& line,
                std::string& value, std::string& error) {
-  if (spec.placeholder_ == nullptr) {
+  if (entry.placeholder_ == nullptr) {
     if (!inArgument) return true;
-    error = std::string(spec.name_) + " takes no value";
+    error = std::string(entry.name_) + " takes no value";
     // The files a merge reads are PATHs, not a value of --merge.
-    if (std::string(spec.name_) == "--merge")
+    if (std::string(entry.name_) == "--merge")
       error += ": the shards' files follow as PATHs";
     return false;
   }
   if (inArgument) return true;
   if (line.next_ == line.argc_) {
-    error = std::string(spec.name_) + " needs a value";
+    error = std::string(entry.name_) + " needs a value";
     return false;
   }
   value = line.argv_[line.next_++];
   return true;
 }
 
-bool noteGiven(const OptionSpec& spec, CommandLine& line, std::string& error) {
-  if (line.given_.insert(spec.name_).second || spec.repeatable_) return true;
-  error = std::string(spec.name_) + " is given more than once";
+bool noteGiven(const OptionEntry& entry, CommandLine& line, std::string& error) {
+  if (line.given_.insert(entry.name_).second || entry.repeatable_) return true;
+  error = std::string(entry.name_) + " is given more than once";
   return false;
 }
 
@@ -355,13 +355,13 @@ bool readOption(const std::string& argument, CommandLine& line,
     name = argument.substr(0, equals);
     value = argument.substr(equals + 1);
   }
-  const OptionSpec* spec = findOption(name);
-  if (spec == nullptr) {
+  const OptionEntry* entry = findOption(name);
+  if (entry == nullptr) {
     error = "unknown option " + argument;
     return false;
   }
-  return takeValue(*spec, inArgument, line, value, error) &&
-         noteGiven(*spec, line, error) && spec->apply_(value, options, error);
+  return takeValue(*entry, inArgument, line, value, error) &&
+         noteGiven(*entry, line, error) && entry->apply_(value, options, error);
 }
 
 bool readArgument(CommandLine& line, RunOptions& options, std::string& error) {
@@ -441,7 +441,7 @@ bool checkTogether(const CommandLine& line, const RunOptions& options,
 
 } // namespace
 
-const std::vector<OptionSpec>& optionTable() { return kOptions; }
+const std::vector<OptionEntry>& optionTable() { return kOptions; }
 
 bool parseOptions(int argc, const char* const* argv, RunOptions& options,
                   std::string& error) {

@@ -60,7 +60,7 @@ enum class OptionGroup { Run, Reports };
 
 // One option of the command line. Parsing and --help both read the table of
 // these, so an option is declared in one place.
-struct OptionSpec {
+struct OptionEntry {
   const char* name_;         // "--json"
   const char* shortName_;    // "-h", or nullptr
   const char* placeholder_;  // "FILE"; nullptr: a flag, which takes no value
@@ -74,7 +74,7 @@ struct OptionSpec {
 };
 
 // Every option, in the order --help lists them.
-const std::vector<OptionSpec>& optionTable();
+const std::vector<OptionEntry>& optionTable();
 
 // Reads the arguments after the program name. False with a message for an
 // unknown option, a missing or malformed value, or a single-valued option

@@ -61,12 +61,12 @@ the report cannot be written on standard output.
 // Column of the help text, after "  --name PLACEHOLDER".
 constexpr std::size_t kHelpColumn = 23;
 
-std::string formatOption(const OptionSpec& spec) {
-  std::string left = std::string("  ") + spec.name_;
-  if (spec.placeholder_ != nullptr) left += std::string(" ") + spec.placeholder_;
+std::string formatOption(const OptionEntry& entry) {
+  std::string left = std::string("  ") + entry.name_;
+  if (entry.placeholder_ != nullptr) left += std::string(" ") + entry.placeholder_;
   left.resize(std::max(left.size() + 2, kHelpColumn), ' ');
   std::string text = left;
-  for (const char* c = spec.help_; *c != '\0'; ++c) {
+  for (const char* c = entry.help_; *c != '\0'; ++c) {
     text += *c;
     if (*c == '\n') text += std::string(kHelpColumn, ' ');
   }
@@ -75,8 +75,8 @@ std::string formatOption(const OptionSpec& spec) {
 
 std::string formatGroup(OptionGroup group) {
   std::string text;
-  for (const OptionSpec& spec : optionTable())
-    if (spec.group_ == group) text += formatOption(spec);
+  for (const OptionEntry& entry : optionTable())
+    if (entry.group_ == group) text += formatOption(entry);
   return text;
 }
 

@@ -84,33 +84,33 @@ const std::map<std::string, Sample>& samples() {
   return kSamples;
 }
 
-const Sample& sampleOf(const OptionSpec& spec) {
-  const auto found = samples().find(spec.name_);
-  EXPECT_NE(found, samples().end()) << spec.name_ << " has no sample here";
+const Sample& sampleOf(const OptionEntry& entry) {
+  const auto found = samples().find(entry.name_);
+  EXPECT_NE(found, samples().end()) << entry.name_ << " has no sample here";
   static const Sample kNone;
   return found == samples().end() ? kNone : found->second;
 }
 
-std::vector<std::string> withSample(const OptionSpec& spec,
+std::vector<std::string> withSample(const OptionEntry& entry,
                                     std::vector<std::string> args) {
-  const std::vector<std::string>& with = sampleOf(spec).with;
+  const std::vector<std::string>& with = sampleOf(entry).with;
   args.insert(args.end(), with.begin(), with.end());
   return args;
 }
 
-bool takesValue(const OptionSpec& spec) { return spec.placeholder_ != nullptr; }
+bool takesValue(const OptionEntry& entry) { return entry.placeholder_ != nullptr; }
 
 TEST(OptionsTest, EveryOptionOfTheTableLandsInBothForms) {
   EXPECT_EQ(optionTable().size(), samples().size());
-  for (const OptionSpec& spec : optionTable()) {
-    const Sample& sample = sampleOf(spec);
+  for (const OptionEntry& entry : optionTable()) {
+    const Sample& sample = sampleOf(entry);
     if (!sample.landed) continue;
-    std::vector<std::vector<std::string>> forms = {{spec.name_}};
-    if (takesValue(spec))
-      forms = {{spec.name_, sample.value}, {std::string(spec.name_) + "=" + sample.value}};
-    if (spec.shortName_ != nullptr) forms.push_back({spec.shortName_});
+    std::vector<std::vector<std::string>> forms = {{entry.name_}};
+    if (takesValue(entry))
+      forms = {{entry.name_, sample.value}, {std::string(entry.name_) + "=" + sample.value}};
+    if (entry.shortName_ != nullptr) forms.push_back({entry.shortName_});
     for (const auto& form : forms) {
-      const Parsed parsed = parse(withSample(spec, form));
+      const Parsed parsed = parse(withSample(entry, form));
       ASSERT_TRUE(parsed.ok) << form[0] << ": " << parsed.error;
       EXPECT_TRUE(sample.landed(parsed.options)) << form[0];
     }
@@ -131,22 +131,22 @@ TEST(OptionsTest, DefaultsWithoutOptions) {
 }
 
 TEST(OptionsTest, ValueMissingAtTheEnd) {
-  for (const OptionSpec& spec : optionTable()) {
-    if (!takesValue(spec)) continue;
-    const Parsed parsed = parse({"a.json", spec.name_});
-    EXPECT_FALSE(parsed.ok) << spec.name_;
-    EXPECT_EQ(parsed.error, std::string(spec.name_) + " needs a value");
+  for (const OptionEntry& entry : optionTable()) {
+    if (!takesValue(entry)) continue;
+    const Parsed parsed = parse({"a.json", entry.name_});
+    EXPECT_FALSE(parsed.ok) << entry.name_;
+    EXPECT_EQ(parsed.error, std::string(entry.name_) + " needs a value");
   }
 }
 
 TEST(OptionsTest, SingleValuedOptionGivenTwiceIsRefused) {
-  for (const OptionSpec& spec : optionTable()) {
-    if (spec.repeatable_) continue;
-    const std::string value = sampleOf(spec).value;
+  for (const OptionEntry& entry : optionTable()) {
+    if (entry.repeatable_) continue;
+    const std::string value = sampleOf(entry).value;
     const Parsed parsed =
-        parse(withSample(spec, {spec.name_, value, std::string(spec.name_) + "=" + value}));
-    EXPECT_FALSE(parsed.ok) << spec.name_;
-    EXPECT_EQ(parsed.error, std::string(spec.name_) + " is given more than once");
+        parse(withSample(entry, {entry.name_, value, std::string(entry.name_) + "=" + value}));
+    EXPECT_FALSE(parsed.ok) << entry.name_;
+    EXPECT_EQ(parsed.error, std::string(entry.name_) + " is given more than once");
   }
 }
 
@@ -231,13 +231,13 @@ TEST(OptionsTest, TimeoutFromAMillisecond) {
 
 TEST(OptionsTest, HelpListsEveryOptionOfTheTable) {
   const std::string help = usageText();
-  for (const OptionSpec& spec : optionTable()) {
-    std::string entry = std::string("\n  ") + spec.name_;
-    if (takesValue(spec)) entry += std::string(" ") + spec.placeholder_;
-    EXPECT_NE(help.find(entry + "  "), std::string::npos) << entry;
-    const std::string firstLine = std::string(spec.help_).substr(
-        0, std::string(spec.help_).find('\n'));
-    EXPECT_NE(help.find(firstLine + "\n"), std::string::npos) << spec.name_;
+  for (const OptionEntry& entry : optionTable()) {
+    std::string listed = std::string("\n  ") + entry.name_;
+    if (takesValue(entry)) listed += std::string(" ") + entry.placeholder_;
+    EXPECT_NE(help.find(listed + "  "), std::string::npos) << listed;
+    const std::string firstLine = std::string(entry.help_).substr(
+        0, std::string(entry.help_).find('\n'));
+    EXPECT_NE(help.find(firstLine + "\n"), std::string::npos) << entry.name_;
   }
 }
 
