@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "support/run_program.h"
+#include "support/test_files.h"
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -19,9 +20,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,18 +28,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
 
 using RunnerRun = run_program::Result;
 
@@ -78,7 +65,7 @@ std::string describe(const fs::path& path) {
     return "device " + std::to_string(major(status.st_rdev)) + "," +
            std::to_string(minor(status.st_rdev));
   if (S_ISDIR(status.st_mode)) return "directory";
-  return "file " + readFile(path);
+  return "file " + test_files::read(path);
 }
 
 std::map<std::string, std::string> snapshot(const fs::path& directory) {
@@ -98,7 +85,7 @@ protected:
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     directory_ = pattern;
     fs::create_directory(directory_ / "corpus");
-    writeFile(directory_ / "corpus" / "y_ok.json", "[1]");
+    test_files::write(directory_ / "corpus" / "y_ok.json", "[1]");
   }
   void TearDown() override { fs::remove_all(directory_); }
 
@@ -168,8 +155,8 @@ TEST_F(OutputTargetsTest, EachTargetIsWrittenAsItsKindWantsAndNothingElseChanges
                                               std::string("s") + shard + ".json", "corpus"});
     ASSERT_EQ(made.status_, 0) << made.err_;
   }
-  writeFile(directory_ / "file.json", "old");
-  writeFile(directory_ / "target.json", "old");
+  test_files::write(directory_ / "file.json", "old");
+  test_files::write(directory_ / "target.json", "old");
   fs::create_symlink("target.json", directory_ / "link.json");
   fs::create_symlink("new.json", directory_ / "dangling.json");
   ASSERT_EQ(mkfifo((directory_ / "fifo").c_str(), 0666), 0);
@@ -187,7 +174,7 @@ TEST_F(OutputTargetsTest, EachTargetIsWrittenAsItsKindWantsAndNothingElseChanges
     std::string fromFifo;
     std::thread reader;
     if (std::string(test.name) == "FIFO with a reader")
-      reader = std::thread([&] { fromFifo = readFile(directory_ / "fifo"); });
+      reader = std::thread([&] { fromFifo = test_files::read(directory_ / "fifo"); });
     const RunnerRun run = runIn(directory_, test.args);
     if (reader.joinable()) reader.join();
     EXPECT_EQ(run.status_, test.status) << run.err_;
@@ -217,8 +204,8 @@ TEST_F(OutputTargetsTest, EachTargetIsWrittenAsItsKindWantsAndNothingElseChanges
     for (const auto& entry : before)
       EXPECT_TRUE(after.count(entry.first)) << entry.first << " is gone";
     // Back to the common start.
-    writeFile(directory_ / "file.json", "old");
-    writeFile(directory_ / "target.json", "old");
+    test_files::write(directory_ / "file.json", "old");
+    test_files::write(directory_ / "target.json", "old");
     fs::remove(directory_ / "new.json");
   }
 }
@@ -235,7 +222,7 @@ TEST_F(OutputTargetsTest, FullDiskReplacesNoReportAndLeavesNoTemporary) {
     sizes.push_back(fs::file_size(directory_ / name));
   std::sort(sizes.begin(), sizes.end());
   ASSERT_LT(sizes.front(), sizes.back());
-  for (const char* name : {"r.json", "r.xml", "r.html"}) writeFile(directory_ / name, "old");
+  for (const char* name : {"r.json", "r.xml", "r.html"}) test_files::write(directory_ / name, "old");
   // Room for the smallest report only.
   const auto before = snapshot(directory_);
   const RunnerRun run = runWithRoomFor(directory_, args, sizes.front());
@@ -246,7 +233,7 @@ TEST_F(OutputTargetsTest, FullDiskReplacesNoReportAndLeavesNoTemporary) {
 
 TEST_F(OutputTargetsTest, SignalDuringTheFinalWriteRemovesTheTemporaries) {
   ASSERT_EQ(mkfifo((directory_ / "fifo").c_str(), 0666), 0);
-  writeFile(directory_ / "r.xml", "old");
+  test_files::write(directory_ / "r.xml", "old");
   for (const int signal : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(signal);
     const auto before = snapshot(directory_);
@@ -275,7 +262,7 @@ TEST_F(OutputTargetsTest, SignalDuringTheFinalWriteRemovesTheTemporaries) {
 TEST_F(OutputTargetsTest, ReportThatCannotReachStandardOutputIsAnError) {
   if (!makeDevice("full", 7)) GTEST_SKIP() << "mknod is not allowed here";
   const std::string full = (directory_ / "full").string();
-  writeFile(directory_ / "s.json", "");
+  test_files::write(directory_ / "s.json", "");
   ASSERT_EQ(runIn(directory_, {"--json", "s.json", "corpus"}).status_, 0);
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"corpus"},
@@ -299,10 +286,10 @@ TEST_F(OutputTargetsTest, FindingsAlikeInSafeBytesAreSavedUnderUniqueNames) {
   fs::remove_all(directory_ / "corpus");
   fs::create_directory(directory_ / "corpus");
   for (const char* name : {"n_a\x01.json", "n_a\x02.json", "n_a?.json", "n_a-.json"})
-    writeFile(directory_ / "corpus" / name, std::string("[\"") + name[3] + "\"]");
+    test_files::write(directory_ / "corpus" / name, std::string("[\"") + name[3] + "\"]");
   fs::create_directory(directory_ / "found");
   // An earlier run's longer file of the same name is replaced whole.
-  writeFile(directory_ / "found" / "n_a-.json", std::string(1000, ' ') + "[0]");
+  test_files::write(directory_ / "found" / "n_a-.json", std::string(1000, ' ') + "[0]");
   const RunnerRun run = runIn(directory_, {"--save-findings", "found", "corpus"});
   EXPECT_EQ(run.status_, 1) << run.err_;
   EXPECT_NE(run.out_.find("4 deviating document(s) saved"), std::string::npos) << run.out_;
@@ -316,7 +303,7 @@ TEST_F(OutputTargetsTest, FindingsAlikeInSafeBytesAreSavedUnderUniqueNames) {
 }
 
 TEST_F(OutputTargetsTest, FindingThatDoesNotFitLeavesNothingUnderItsName) {
-  writeFile(directory_ / "corpus" / "n_big.json", "[1]" + std::string(4096, ' '));
+  test_files::write(directory_ / "corpus" / "n_big.json", "[1]" + std::string(4096, ' '));
   fs::create_directory(directory_ / "found");
   const RunnerRun run = runWithRoomFor(directory_, {"--save-findings", "found", "corpus"}, 1024);
   EXPECT_EQ(run.status_, 2) << run.err_;

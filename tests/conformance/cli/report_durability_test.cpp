@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "support/run_program.h"
+#include "support/test_files.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,17 +16,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // One line of the shim's log: "KIND NUMBER PATH[ TARGET]".
 struct Call {
@@ -38,7 +27,7 @@ struct Call {
 
 std::vector<Call> readLog(const fs::path& path) {
   std::vector<Call> calls;
-  std::istringstream lines(readFile(path));
+  std::istringstream lines(test_files::read(path));
   std::string line;
   while (std::getline(lines, line)) {
     std::istringstream fields(line);
@@ -94,7 +83,7 @@ protected:
     directory_ = fs::canonical(pattern);
     work_ = directory_ / "work";
     fs::create_directories(work_ / "corpus");
-    writeFile(work_ / "corpus" / "y_ok.json", "[1]");
+    test_files::write(work_ / "corpus" / "y_ok.json", "[1]");
   }
   void TearDown() override {
     if (!directory_.empty()) fs::remove_all(directory_);
@@ -192,7 +181,7 @@ TEST_F(ReportDurabilityTest, AFailedWriteSyncOrRenameOfAReportLeavesNoTemporary)
 
   for (const Failure& failure : failures) {
     SCOPED_TRACE(failure.name_ + " (" + failure.fail_ + ")");
-    for (const std::string& report : kReports) writeFile(work_ / report, "old");
+    for (const std::string& report : kReports) test_files::write(work_ / report, "old");
     const run_program::Result result = run(reportArgs(), failure.fail_);
     EXPECT_EQ(result.status_, 2);
     EXPECT_NE(result.err_.find("cannot write r."), std::string::npos) << result.err_;
@@ -200,9 +189,9 @@ TEST_F(ReportDurabilityTest, AFailedWriteSyncOrRenameOfAReportLeavesNoTemporary)
     for (std::size_t i = 0; i < renamed.size(); ++i) {
       const fs::path report = renamed[i]->target_;
       if (i < failure.replaced_) {
-        EXPECT_NE(readFile(report), "old") << report << " was not replaced";
+        EXPECT_NE(test_files::read(report), "old") << report << " was not replaced";
       } else {
-        EXPECT_EQ(readFile(report), "old") << report << " was replaced";
+        EXPECT_EQ(test_files::read(report), "old") << report << " was replaced";
       }
     }
   }
@@ -210,12 +199,12 @@ TEST_F(ReportDurabilityTest, AFailedWriteSyncOrRenameOfAReportLeavesNoTemporary)
 
 TEST_F(ReportDurabilityTest, AFindingIsSyncedBeforeItIsRenamedAndAFailureLeavesNothing) {
   // An n_ document that parses deviates and is saved.
-  writeFile(work_ / "corpus" / "n_parses.json", "[2]");
+  test_files::write(work_ / "corpus" / "n_parses.json", "[2]");
   const std::vector<std::string> args = {"--jobs", "1", "--save-findings", "found", "corpus"};
   ASSERT_EQ(run(args).status_, 1);
   const std::vector<Call> calls = readLog(log());
   expectDurableOrder(calls, (work_ / "found").string(), 1);
-  ASSERT_EQ(readFile(work_ / "found" / "n_parses.json"), "[2]");
+  ASSERT_EQ(test_files::read(work_ / "found" / "n_parses.json"), "[2]");
   const std::string temporary = renames(calls).front()->path_;
 
   for (const char* kind : {"write", "fsync", "rename"}) {

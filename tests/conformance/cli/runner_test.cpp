@@ -23,20 +23,12 @@
 #include <vector>
 
 #include "support/run_program.h"
+#include "support/sanitizer.h"
 #include "support/test_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define UNDER_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define UNDER_ASAN 1
-#endif
 
 using RunnerRun = run_program::Result;
 

@@ -16,16 +16,8 @@
 #include <vector>
 
 #include "cli/runner_process.h"
+#include "support/sanitizer.h"
 #include "support/test_files.h"
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define UNDER_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define UNDER_ASAN 1
-#endif
 
 namespace {
 
