@@ -15,9 +15,11 @@ namespace conformance {
 namespace {
 
 // A document not read leaves the run's verdict open, whatever else the run
-// found.
+// found; standard error says why the status is an error's.
 ExitStatus withUnread(const SummaryCounts& counts, ExitStatus status) {
-  return counts.notRead_ > 0 ? ExitStatus::Error : status;
+  if (counts.notRead_ == 0) return status;
+  return fail(std::to_string(counts.notRead_) +
+              " document(s) could not be read in full (see their records)");
 }
 
 void printRecords(RecordChoice records, const RunResults& results) {

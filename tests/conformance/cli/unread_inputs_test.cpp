@@ -105,6 +105,9 @@ TEST_F(UnreadInputsTest, EntriesThatCannotBeReadAreListedAndTheRunIsOpen) {
                                 "--json", json, "--html", html, "--junit", junit,
                                 corpus_});
   EXPECT_EQ(2, run.status_) << run.out_ << run.err_;
+  EXPECT_TRUE(contains(run.err_, std::to_string(entries.size()) +
+                                     " document(s) could not be read in full"))
+      << run.err_;
   for (const Entry& entry : entries) {
     EXPECT_TRUE(contains(run.out_, std::string("* ") + entry.name + " not read:\n"
                                   "  Reason    : " + entry.reason + "\n"))
