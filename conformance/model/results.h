@@ -31,6 +31,7 @@ struct ProfileOutcome {
   std::string profile_;            // "rfc8259", "strict", "default", "legacy"
   Outcome outcome_ = Outcome::Rejected;
   std::string detail_;             // reader errors, exception text, signal
+  bool overMemoryCap_ = false;     // Crashed: by going over the memory cap
 };
 
 // The writer's round trip of a document accepted under rfc8259: written with
@@ -48,6 +49,7 @@ struct RoundTrip {
   // What changed, in the words of deviation kinds: "string: invalid UTF-8
   // rewritten", "number: other real", "written text rejected".
   std::string change_;
+  bool overMemoryCap_ = false;     // Crashed: by going over the memory cap
 };
 
 // The reference parser's verdict on the same bytes. Limit: it refused only
@@ -84,6 +86,27 @@ struct TextRoundTrip {
   std::string written_;            // the library's text, cut for reports
 };
 
+// One deviation of a document: where it shows (a profile's parse, or one of
+// the checks run on the judged profile's value) and what went wrong there.
+enum class Check { Parse, RoundTrip, Values, Text };
+
+enum class Fault {
+  Threw,            // Parse, judged profile: threw instead of an error
+  RejectedValid,    // Parse, judged profile: refused a document RFC 8259 allows
+  AcceptedInvalid,  // Parse, judged profile: took one RFC 8259 forbids
+  Crashed,          // any check
+  OverMemoryCap,    // any check: crashed by going over the memory cap
+  TimedOut,         // any check
+  Changed,          // RoundTrip: the value; Text: the r_ text
+  Differs,          // Values: the tree is not the reference's
+};
+
+struct Finding {
+  Check check_ = Check::Parse;
+  std::size_t profile_ = 0;        // Parse: index into outcomes_
+  Fault fault_ = Fault::Crashed;
+};
+
 struct DocumentResult {
   std::string file_;               // file name, without directory
   // The name relative to the run's PATH (see DocumentRef::key_): what a
@@ -104,9 +127,12 @@ struct DocumentResult {
   ReferenceVerdict reference_;
   ValueComparison values_;
   TextRoundTrip text_;
-  bool deviates_ = false;          // anything the library got wrong, a
-                                   // changed r_ text included
-  std::vector<std::string> reasons_;  // why, one line each, for records
+  // What the library got wrong, a changed r_ text included: made by
+  // judgeDocument from the outcomes above, and the one source of deviates_,
+  // reasons_, kind_ and every report's places and counts.
+  std::vector<Finding> findings_;
+  bool deviates_ = false;          // !findings_.empty()
+  std::vector<std::string> reasons_;  // the findings in words, one line each
   // Position in the run order of the whole (unsplit) run; for a shard of a
   // split run, the position the document has in the unsplit run.
   std::uint64_t index_ = 0;

@@ -117,6 +117,10 @@ bool deviatesBesidesText(const DocumentResult& result) {
   return result.reasons_.size() > (textChanged ? 1u : 0u);
 }
 
+bool textChanged(const DocumentResult& result) {
+  return result.text_.outcome_ == TextOutcome::Changed;
+}
+
 std::string referenceNote(const DocumentResult& result) {
   const ReferenceVerdict& reference = result.reference_;
   if (reference.outcome_ == ReferenceOutcome::NotRun) {

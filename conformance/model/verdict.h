@@ -28,6 +28,9 @@ void judgeDocument(DocumentResult& result);
 // Whether a judged document deviates for more than a changed text.
 bool deviatesBesidesText(const DocumentResult& result);
 
+// Whether a judged r_ document's compact text was not its own bytes.
+bool textChanged(const DocumentResult& result);
+
 // When the name's prefix and the reference's verdict disagree (a fault of
 // the corpus or of the reference, not of the library), says how in one line
 // of words; else empty. Also says when the reference crashed or ran out of

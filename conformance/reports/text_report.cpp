@@ -122,14 +122,6 @@ std::string formatRecord(const DocumentResult& result) {
   return out;
 }
 
-void SummaryCounts::add(const DocumentResult& judged) {
-  ++documents_;
-  if (!judged.notRead_.empty()) ++notRead_;
-  else if (!judged.deviates_) ++conforming_;
-  if (deviatesBesidesText(judged)) ++deviations_;
-  if (judged.text_.outcome_ == TextOutcome::Changed) ++textChanges_;
-}
-
 std::string formatSummary(const SummaryCounts& counts) {
   const std::string total = std::to_string(counts.documents_);
   if (counts.conforming_ == counts.documents_)

@@ -5,6 +5,7 @@
 #define CONFORMANCE_TEXT_REPORT_H_INCLUDED
 
 #include "model/results.h"
+#include "model/summary.h"
 
 #include <string>
 #include <vector>
@@ -42,21 +43,8 @@ std::string formatProgressLine(const DocumentResult& result);
 // when it changed), and where --save-findings saved the document.
 std::string formatRecord(const DocumentResult& result);
 
-// The summary's counts, kept document by document, so that a long run need
-// not keep every result.
-struct SummaryCounts {
-  std::size_t documents_ = 0;
-  std::size_t conforming_ = 0;
-  std::size_t deviations_ = 0;   // documents deviating for more than a text
-  std::size_t textChanges_ = 0;  // r_ documents whose text changed
-  std::size_t notRead_ = 0;      // documents the runner could not read
-  // Under --known: how many kinds the run saw, and those not in the file.
-  bool knownGiven_ = false;
-  std::size_t kinds_ = 0;
-  std::vector<std::string> newKinds_;
-
-  void add(const DocumentResult& judged);
-};
+// The summary's counts are the model's (model/summary.h).
+using SummaryCounts = RunSummary;
 
 // "All 212 documents conform", "204/212 documents conform (8
 // deviation(s))", or with changed r_ texts "200/212 documents conform (8

@@ -1,15 +1,7 @@
-// The runner's exit statuses, for a run, a merge and the command line alike.
+// The runner's exit statuses are the model's (model/summary.h).
 #ifndef CONFORMANCE_EXIT_STATUS_H_INCLUDED
 #define CONFORMANCE_EXIT_STATUS_H_INCLUDED
 
-namespace conformance {
-
-enum class ExitStatus {
-  AllConform = 0,  // no document deviates; under --baseline, nothing changed
-  Deviations = 1,  // a document deviates; under --baseline, something changed
-  Error = 2,       // a bad command line or input, or the run could not go on
-};
-
-} // namespace conformance
+#include "model/summary.h"
 
 #endif // CONFORMANCE_EXIT_STATUS_H_INCLUDED
