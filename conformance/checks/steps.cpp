@@ -45,18 +45,21 @@ std::vector<Step> planSteps(const std::vector<Profile>& profiles) {
 
 void recordStepFailure(const Step& step, StepFailure failure,
                        const std::string& detail, DocumentResult& result) {
-  const bool crashed = failure == StepFailure::Crashed;
+  const bool crashed = failure != StepFailure::TimedOut;
+  const bool overMemoryCap = failure == StepFailure::OverMemoryCap;
   switch (step.kind_) {
   case StepKind::Parse:
     result.outcomes_[step.profile_].outcome_ =
         crashed ? Outcome::Crashed : Outcome::TimedOut;
     result.outcomes_[step.profile_].detail_ = detail;
+    result.outcomes_[step.profile_].overMemoryCap_ = overMemoryCap;
     break;
   case StepKind::RoundTrip:
     result.roundTrip_ = RoundTrip();
     result.roundTrip_.outcome_ =
         crashed ? RoundTripOutcome::Crashed : RoundTripOutcome::TimedOut;
     result.roundTrip_.detail_ = detail;
+    result.roundTrip_.overMemoryCap_ = overMemoryCap;
     break;
   case StepKind::Reference:
     // Not the library's fault: the document goes without the reference.
@@ -85,6 +88,8 @@ void copyStepResult(const Step& step, const DocumentResult& from,
   case StepKind::Parse:
     to.outcomes_[step.profile_].outcome_ = from.outcomes_[step.profile_].outcome_;
     to.outcomes_[step.profile_].detail_ = from.outcomes_[step.profile_].detail_;
+    to.outcomes_[step.profile_].overMemoryCap_ =
+        from.outcomes_[step.profile_].overMemoryCap_;
     break;
   case StepKind::RoundTrip:
     to.roundTrip_ = from.roundTrip_;

@@ -41,7 +41,9 @@ constexpr std::size_t kHeadSize = 200;
 // And this many of a reader's errors or an exception's text.
 constexpr std::size_t kDetailSize = 2000;
 
-enum class StepFailure { Crashed, TimedOut };
+// How a step never finished: the worker died, went over the memory cap
+// (the pool knows it from the exit status), or ran out of time.
+enum class StepFailure { Crashed, OverMemoryCap, TimedOut };
 
 // Records that a step never finished.
 void recordStepFailure(const Step& step, StepFailure failure,

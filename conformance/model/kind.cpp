@@ -54,58 +54,59 @@ std::string withoutQuotedText(const std::string& line) {
   return out;
 }
 
-// The profiles whose outcome is the given one, "(a,b)".
-std::string profilesWith(const DocumentResult& result, Outcome outcome,
-                         const std::string& detail) {
-  std::string names;
-  for (const ProfileOutcome& profile : result.outcomes_) {
-    if (profile.outcome_ != outcome || messageKind(profile.detail_) != detail) continue;
-    if (!names.empty()) names += ',';
-    names += profile.profile_;
+// What a parse that never finished shows in a kind: the same end under
+// several profiles is one part, with those profiles listed.
+std::string profileEnd(const DocumentResult& result, const Finding& finding) {
+  const ProfileOutcome& profile = result.outcomes_[finding.profile_];
+  switch (finding.fault_) {
+  case Fault::TimedOut: return "timed out";
+  case Fault::OverMemoryCap: return "over the memory cap";
+  default: return "crashed: " + messageKind(profile.detail_);
   }
-  return "(" + names + ")";
 }
 
-bool isMemoryCap(const std::string& detail) {
-  return detail.find("exceeded the memory limit") != std::string::npos;
+bool isProfileEnd(const Finding& finding) {
+  return finding.check_ == Check::Parse &&
+         (finding.fault_ == Fault::Crashed || finding.fault_ == Fault::OverMemoryCap ||
+          finding.fault_ == Fault::TimedOut);
 }
 
-// crashed, over the memory cap and timed out, one part per distinct end.
+// crashed, over the memory cap and timed out, one part per distinct end,
+// in the order of the first profile with it.
 void addProfileEnds(const DocumentResult& result, std::vector<std::string>& parts) {
-  std::vector<std::string> seen;
-  for (const ProfileOutcome& profile : result.outcomes_) {
-    if (profile.outcome_ != Outcome::Crashed && profile.outcome_ != Outcome::TimedOut)
-      continue;
-    const std::string detail = messageKind(profile.detail_);
-    const std::string key = outcomeName(profile.outcome_) + detail;
-    bool known = false;
-    for (const std::string& one : seen) known = known || one == key;
-    if (known) continue;
-    seen.push_back(key);
-    const std::string profiles = profilesWith(result, profile.outcome_, detail);
-    if (profile.outcome_ == Outcome::TimedOut)
-      parts.push_back("timed out " + profiles);
-    else if (isMemoryCap(profile.detail_))
-      parts.push_back("over the memory cap " + profiles);
-    else
-      parts.push_back("crashed: " + detail + " " + profiles);
+  std::vector<std::string> ends;
+  std::vector<std::string> profiles;
+  for (const Finding& finding : result.findings_) {
+    if (!isProfileEnd(finding)) continue;
+    const std::string end = profileEnd(result, finding);
+    std::size_t at = 0;
+    while (at < ends.size() && ends[at] != end) ++at;
+    if (at == ends.size()) {
+      ends.push_back(end);
+      profiles.emplace_back();
+    }
+    if (!profiles[at].empty()) profiles[at] += ',';
+    profiles[at] += result.outcomes_[finding.profile_].profile_;
+  }
+  for (std::size_t i = 0; i < ends.size(); ++i)
+    parts.push_back(ends[i] + " (" + profiles[i] + ")");
+}
+
+std::string acceptancePart(const DocumentResult& result, const Finding& finding) {
+  const ProfileOutcome& judged = result.outcomes_[finding.profile_];
+  switch (finding.fault_) {
+  case Fault::Threw: return "threw: " + messageKind(judged.detail_);
+  case Fault::RejectedValid: return "rejected: " + messageKind(judged.detail_);
+  default:
+    return "accepted: " + (result.grammarRule_.empty() ? std::string("no rule broken")
+                                                       : result.grammarRule_);
   }
 }
 
 void addAcceptance(const DocumentResult& result, std::vector<std::string>& parts) {
-  for (const ProfileOutcome& judged : result.outcomes_) {
-    if (judged.profile_ != kJudgedProfile) continue;
-    if (judged.outcome_ == Outcome::Threw)
-      parts.push_back("threw: " + messageKind(judged.detail_));
-    else if (result.expected_ == Expectation::Accept &&
-             judged.outcome_ == Outcome::Rejected)
-      parts.push_back("rejected: " + messageKind(judged.detail_));
-    else if (result.expected_ == Expectation::Reject &&
-             judged.outcome_ == Outcome::Accepted)
-      parts.push_back("accepted: " + (result.grammarRule_.empty()
-                                          ? std::string("no rule broken")
-                                          : result.grammarRule_));
-  }
+  for (const Finding& finding : result.findings_)
+    if (finding.check_ == Check::Parse && !isProfileEnd(finding))
+      parts.push_back(acceptancePart(result, finding));
 }
 
 bool isNumberByte(char byte) {
@@ -132,40 +133,45 @@ std::string textChange(const DocumentResult& result) {
   return "other";
 }
 
-void addWriterAndValues(const DocumentResult& result,
-                        std::vector<std::string>& parts) {
-  switch (result.roundTrip_.outcome_) {
-  case RoundTripOutcome::Changed:
-    parts.push_back("writer: " + (result.roundTrip_.change_.empty()
-                                      ? std::string("value changed")
-                                      : printable(result.roundTrip_.change_)));
-    break;
-  case RoundTripOutcome::Crashed:
-    parts.push_back(isMemoryCap(result.roundTrip_.detail_)
-                        ? "over the memory cap (writer)"
-                        : "writer crashed: " + messageKind(result.roundTrip_.detail_));
-    break;
-  case RoundTripOutcome::TimedOut: parts.push_back("writer timed out"); break;
-  case RoundTripOutcome::NotRun:
-  case RoundTripOutcome::Same: break;
+std::string roundTripPart(const DocumentResult& result, Fault fault) {
+  switch (fault) {
+  case Fault::Changed:
+    return "writer: " + (result.roundTrip_.change_.empty()
+                             ? std::string("value changed")
+                             : printable(result.roundTrip_.change_));
+  case Fault::OverMemoryCap: return "over the memory cap (writer)";
+  case Fault::TimedOut: return "writer timed out";
+  default: return "writer crashed: " + messageKind(result.roundTrip_.detail_);
   }
-  switch (result.values_.outcome_) {
-  case ValueOutcome::Differ:
-    parts.push_back("value: " + (result.values_.difference_.empty()
-                                     ? std::string("differs")
-                                     : printable(result.values_.difference_)));
-    break;
-  case ValueOutcome::Crashed: parts.push_back("value comparison crashed"); break;
-  case ValueOutcome::TimedOut: parts.push_back("value comparison timed out"); break;
-  case ValueOutcome::NotRun:
-  case ValueOutcome::Same: break;
+}
+
+std::string valuesPart(const DocumentResult& result, Fault fault) {
+  switch (fault) {
+  case Fault::Differs:
+    return "value: " + (result.values_.difference_.empty()
+                            ? std::string("differs")
+                            : printable(result.values_.difference_));
+  case Fault::TimedOut: return "value comparison timed out";
+  default: return "value comparison crashed";
   }
-  switch (result.text_.outcome_) {
-  case TextOutcome::Changed: parts.push_back("text changed: " + textChange(result)); break;
-  case TextOutcome::Crashed: parts.push_back("text writer crashed"); break;
-  case TextOutcome::TimedOut: parts.push_back("text writer timed out"); break;
-  case TextOutcome::NotRun:
-  case TextOutcome::Same: break;
+}
+
+std::string textPart(const DocumentResult& result, Fault fault) {
+  switch (fault) {
+  case Fault::Changed: return "text changed: " + textChange(result);
+  case Fault::TimedOut: return "text writer timed out";
+  default: return "text writer crashed";
+  }
+}
+
+void addChecks(const DocumentResult& result, std::vector<std::string>& parts) {
+  for (const Finding& finding : result.findings_) {
+    switch (finding.check_) {
+    case Check::RoundTrip: parts.push_back(roundTripPart(result, finding.fault_)); break;
+    case Check::Values: parts.push_back(valuesPart(result, finding.fault_)); break;
+    case Check::Text: parts.push_back(textPart(result, finding.fault_)); break;
+    case Check::Parse: break;
+    }
   }
 }
 
@@ -175,7 +181,7 @@ std::string deviationKind(const DocumentResult& judged) {
   std::vector<std::string> parts;
   addAcceptance(judged, parts);
   addProfileEnds(judged, parts);
-  addWriterAndValues(judged, parts);
+  addChecks(judged, parts);
   std::string key;
   for (const std::string& part : parts) {
     if (!key.empty()) key += " + ";

@@ -18,6 +18,36 @@ RunSummary summarize(const std::vector<DocumentResult>& documents) {
   return summary;
 }
 
+std::vector<std::string> summaryParts(const RunSummary& summary) {
+  std::vector<std::string> parts;
+  if (summary.deviations_ > 0 || summary.textChanges_ > 0)
+    parts.push_back(std::to_string(summary.deviations_) + " deviation(s)");
+  if (summary.textChanges_ > 0)
+    parts.push_back(std::to_string(summary.textChanges_) + " text change(s)");
+  if (summary.notRead_ > 0) parts.push_back(std::to_string(summary.notRead_) + " not read");
+  if (!summary.knownGiven_) return parts;
+  if (summary.newKinds_.empty()) {
+    parts.push_back("all of " + std::to_string(summary.kinds_) + " known kinds");
+    return parts;
+  }
+  std::string added = std::to_string(summary.newKinds_.size()) + " new of " +
+                      std::to_string(summary.kinds_) + " kinds: ";
+  for (std::size_t i = 0; i < summary.newKinds_.size(); ++i)
+    added += (i == 0 ? "" : "; ") + summary.newKinds_[i];
+  parts.push_back(added);
+  return parts;
+}
+
+std::string summaryLine(const RunSummary& summary) {
+  const std::string total = std::to_string(summary.documents_);
+  if (summary.conforming_ == summary.documents_) return "All " + total + " documents conform";
+  std::string counted;
+  for (const std::string& part : summaryParts(summary))
+    counted += (counted.empty() ? "" : ", ") + part;
+  return std::to_string(summary.conforming_) + "/" + total + " documents conform (" +
+         counted + ")";
+}
+
 ExitStatus exitStatusOf(const RunSummary& summary) {
   if (summary.notRead_ > 0) return ExitStatus::Error;
   if (summary.knownGiven_)

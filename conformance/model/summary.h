@@ -37,6 +37,17 @@ struct RunSummary {
 // The summary of judged documents (a run that kept them all, a merge).
 RunSummary summarize(const std::vector<DocumentResult>& documents);
 
+// What the summary counts besides the conforming documents, in the words
+// every report uses: "8 deviation(s)", "4 text change(s)", "1 not read",
+// and under --known "all of 9 known kinds" or "2 new of 11 kinds: K; K".
+// A document can be counted both as a deviation and a text change.
+std::vector<std::string> summaryParts(const RunSummary& summary);
+
+// "All 212 documents conform", or "204/212 documents conform (PARTS)" with
+// the parts joined by ", ": the text report's last line, without its line
+// feed, and the run's summary in every other report.
+std::string summaryLine(const RunSummary& summary);
+
 // Under --known, kinds not in the file are what fails the run; otherwise any
 // document that does not conform. A document not read is an error of the
 // run (the caller says why): Error.

@@ -7,13 +7,6 @@ namespace conformance {
 
 namespace {
 
-const char kTextChanged[] = "the compact writer did not print the r_ text back";
-
-void addReason(DocumentResult& result, const std::string& reason) {
-  result.deviates_ = true;
-  result.reasons_.push_back(reason);
-}
-
 Expectation referenceExpectation(ReferenceOutcome reference) {
   switch (reference) {
   case ReferenceOutcome::Accepted: return Expectation::Accept;
@@ -24,15 +17,68 @@ Expectation referenceExpectation(ReferenceOutcome reference) {
   return Expectation::Either;
 }
 
-void judgeAcceptance(const ProfileOutcome& judged, DocumentResult& result) {
-  if (judged.outcome_ == Outcome::Threw)
-    addReason(result, "threw instead of reporting an error");
-  else if (result.expected_ == Expectation::Accept &&
-           judged.outcome_ == Outcome::Rejected)
-    addReason(result, "rejected a document RFC 8259 allows");
-  else if (result.expected_ == Expectation::Reject &&
-           judged.outcome_ == Outcome::Accepted)
-    addReason(result, "accepted a document RFC 8259 forbids");
+void add(std::vector<Finding>& findings, Check check, Fault fault,
+         std::size_t profile = 0) {
+  Finding finding;
+  finding.check_ = check;
+  finding.profile_ = profile;
+  finding.fault_ = fault;
+  findings.push_back(finding);
+}
+
+// Under the judged profile: the outcome RFC 8259 asks for, and no throw.
+void findAcceptance(const DocumentResult& result, std::vector<Finding>& findings) {
+  for (std::size_t i = 0; i < result.outcomes_.size(); ++i) {
+    const ProfileOutcome& judged = result.outcomes_[i];
+    if (judged.profile_ != kJudgedProfile) continue;
+    if (judged.outcome_ == Outcome::Threw)
+      add(findings, Check::Parse, Fault::Threw, i);
+    else if (result.expected_ == Expectation::Accept &&
+             judged.outcome_ == Outcome::Rejected)
+      add(findings, Check::Parse, Fault::RejectedValid, i);
+    else if (result.expected_ == Expectation::Reject &&
+             judged.outcome_ == Outcome::Accepted)
+      add(findings, Check::Parse, Fault::AcceptedInvalid, i);
+  }
+}
+
+// Under every profile, a parse that never finished.
+void findProfileEnds(const DocumentResult& result, std::vector<Finding>& findings) {
+  for (std::size_t i = 0; i < result.outcomes_.size(); ++i) {
+    const ProfileOutcome& outcome = result.outcomes_[i];
+    if (outcome.outcome_ == Outcome::Crashed)
+      add(findings, Check::Parse,
+          outcome.overMemoryCap_ ? Fault::OverMemoryCap : Fault::Crashed, i);
+    else if (outcome.outcome_ == Outcome::TimedOut)
+      add(findings, Check::Parse, Fault::TimedOut, i);
+  }
+}
+
+void findChecks(const DocumentResult& result, std::vector<Finding>& findings) {
+  switch (result.roundTrip_.outcome_) {
+  case RoundTripOutcome::Changed: add(findings, Check::RoundTrip, Fault::Changed); break;
+  case RoundTripOutcome::Crashed:
+    add(findings, Check::RoundTrip,
+        result.roundTrip_.overMemoryCap_ ? Fault::OverMemoryCap : Fault::Crashed);
+    break;
+  case RoundTripOutcome::TimedOut: add(findings, Check::RoundTrip, Fault::TimedOut); break;
+  case RoundTripOutcome::NotRun:
+  case RoundTripOutcome::Same: break;
+  }
+  switch (result.values_.outcome_) {
+  case ValueOutcome::Differ: add(findings, Check::Values, Fault::Differs); break;
+  case ValueOutcome::Crashed: add(findings, Check::Values, Fault::Crashed); break;
+  case ValueOutcome::TimedOut: add(findings, Check::Values, Fault::TimedOut); break;
+  case ValueOutcome::NotRun:
+  case ValueOutcome::Same: break;
+  }
+  switch (result.text_.outcome_) {
+  case TextOutcome::Changed: add(findings, Check::Text, Fault::Changed); break;
+  case TextOutcome::Crashed: add(findings, Check::Text, Fault::Crashed); break;
+  case TextOutcome::TimedOut: add(findings, Check::Text, Fault::TimedOut); break;
+  case TextOutcome::NotRun:
+  case TextOutcome::Same: break;
+  }
 }
 
 // Reasons are words of ours: a path holds the document's names, escaped.
@@ -40,85 +86,83 @@ std::string pathText(const std::string& path) {
   return path.empty() ? "(root)" : escapeBytes(path);
 }
 
-void judgeValues(const ValueComparison& values, DocumentResult& result) {
-  switch (values.outcome_) {
-  case ValueOutcome::Differ:
-    addReason(result, "the value at " + pathText(values.path_) +
-                          " differs from the reference's");
-    break;
-  case ValueOutcome::Crashed:
-    addReason(result, "crashed comparing the value with the reference's");
-    break;
-  case ValueOutcome::TimedOut:
-    addReason(result,
-              "ran past the time limit comparing the value with the reference's");
-    break;
-  case ValueOutcome::NotRun:
-  case ValueOutcome::Same:
-    break;
+std::string parseReason(const DocumentResult& result, const Finding& finding) {
+  const std::string& profile = result.outcomes_[finding.profile_].profile_;
+  switch (finding.fault_) {
+  case Fault::Threw: return "threw instead of reporting an error";
+  case Fault::RejectedValid: return "rejected a document RFC 8259 allows";
+  case Fault::AcceptedInvalid: return "accepted a document RFC 8259 forbids";
+  case Fault::TimedOut: return "ran past the time limit under " + profile;
+  default: return "crashed under " + profile;
   }
 }
 
-void judgeText(const TextRoundTrip& text, DocumentResult& result) {
-  switch (text.outcome_) {
-  case TextOutcome::Changed:
-    addReason(result, kTextChanged);
-    break;
-  case TextOutcome::Crashed:
-    addReason(result, "crashed writing the r_ text");
-    break;
-  case TextOutcome::TimedOut:
-    addReason(result, "ran past the time limit writing the r_ text");
-    break;
-  case TextOutcome::NotRun:
-  case TextOutcome::Same:
-    break;
+// What a check that never finished was doing, in the reasons' words.
+const char* checkActivity(Check check) {
+  switch (check) {
+  case Check::RoundTrip: return "in the round trip";
+  case Check::Values: return "comparing the value with the reference's";
+  case Check::Text: return "writing the r_ text";
+  case Check::Parse: break;
+  }
+  return "";
+}
+
+std::string checkReason(const DocumentResult& result, const Finding& finding) {
+  const std::string activity = checkActivity(finding.check_);
+  switch (finding.fault_) {
+  case Fault::Changed:
+    return finding.check_ == Check::Text
+               ? "the compact writer did not print the r_ text back"
+               : "the writer changed the value";
+  case Fault::Differs:
+    return "the value at " + pathText(result.values_.path_) +
+           " differs from the reference's";
+  case Fault::TimedOut: return "ran past the time limit " + activity;
+  default: return "crashed " + activity;
   }
 }
 
 } // namespace
 
 void judgeDocument(DocumentResult& result) {
-  result.deviates_ = false;
-  result.reasons_.clear();
+  result.findings_.clear();
   // The runner's failure, not the library's: nothing of it was run.
-  if (!result.notRead_.empty()) return;
-  if (!result.expectedByName_)
+  if (result.notRead_.empty()) {
+    if (!result.expectedByName_)
+      result.expected_ = referenceExpectation(result.reference_.outcome_);
+    findAcceptance(result, result.findings_);
+    findProfileEnds(result, result.findings_);
+    findChecks(result, result.findings_);
+  }
+  describeFindings(result);
+}
+
+void describeFindings(DocumentResult& result) {
+  if (!result.expectedByName_ && result.notRead_.empty())
     result.expected_ = referenceExpectation(result.reference_.outcome_);
-  for (const ProfileOutcome& outcome : result.outcomes_)
-    if (outcome.profile_ == kJudgedProfile) judgeAcceptance(outcome, result);
-  for (const ProfileOutcome& outcome : result.outcomes_) {
-    if (outcome.outcome_ == Outcome::Crashed)
-      addReason(result, "crashed under " + outcome.profile_);
-    else if (outcome.outcome_ == Outcome::TimedOut)
-      addReason(result, "ran past the time limit under " + outcome.profile_);
-  }
-  switch (result.roundTrip_.outcome_) {
-  case RoundTripOutcome::Changed:
-    addReason(result, "the writer changed the value");
-    break;
-  case RoundTripOutcome::Crashed:
-    addReason(result, "crashed in the round trip");
-    break;
-  case RoundTripOutcome::TimedOut:
-    addReason(result, "ran past the time limit in the round trip");
-    break;
-  case RoundTripOutcome::NotRun:
-  case RoundTripOutcome::Same:
-    break;
-  }
-  judgeValues(result.values_, result);
-  judgeText(result.text_, result);
+  result.deviates_ = !result.findings_.empty();
+  result.reasons_.clear();
+  for (const Finding& finding : result.findings_)
+    result.reasons_.push_back(reasonText(result, finding));
   result.kind_ = result.deviates_ ? deviationKind(result) : std::string();
 }
 
+std::string reasonText(const DocumentResult& result, const Finding& finding) {
+  return finding.check_ == Check::Parse ? parseReason(result, finding)
+                                        : checkReason(result, finding);
+}
+
 bool deviatesBesidesText(const DocumentResult& result) {
-  const bool textChanged = result.text_.outcome_ == TextOutcome::Changed;
-  return result.reasons_.size() > (textChanged ? 1u : 0u);
+  for (const Finding& finding : result.findings_)
+    if (finding.check_ != Check::Text || finding.fault_ != Fault::Changed) return true;
+  return false;
 }
 
 bool textChanged(const DocumentResult& result) {
-  return result.text_.outcome_ == TextOutcome::Changed;
+  for (const Finding& finding : result.findings_)
+    if (finding.check_ == Check::Text && finding.fault_ == Fault::Changed) return true;
+  return false;
 }
 
 std::string referenceNote(const DocumentResult& result) {

@@ -9,8 +9,8 @@
 
 namespace conformance {
 
-// Sets deviates_ and reasons_ from the outcomes (a document not read has
-// none, and never deviates):
+// The judge: sets findings_ from the outcomes, then describes them (a
+// document not read has none, and never deviates):
 // - a document without a prefix (expectedByName_ false) takes the
 //   reference's verdict as expected_: accept, reject, or either when the
 //   reference refused it for a limit of its own or did not run;
@@ -22,10 +22,19 @@ namespace conformance {
 // - a tree that differs from the reference's deviates, and so does a
 //   comparison that crashed or timed out;
 // - an r_ document whose compact text is not its own bytes deviates (a
-//   text change: one reason of its own, counted apart in the summaries).
+//   text change: one finding of its own, counted apart in the summaries),
+//   and so does a text writer that crashed or timed out.
 void judgeDocument(DocumentResult& result);
 
-// Whether a judged document deviates for more than a changed text.
+// Sets deviates_, reasons_ and kind_ from findings_ (and expected_ from the
+// reference's verdict for a name without prefix): what a judged document
+// received from a worker is described so, without judging it again.
+void describeFindings(DocumentResult& result);
+
+// One finding of a judged document in the records' words.
+std::string reasonText(const DocumentResult& result, const Finding& finding);
+
+// Whether a judged document has a finding besides a changed text.
 bool deviatesBesidesText(const DocumentResult& result);
 
 // Whether a judged r_ document's compact text was not its own bytes.

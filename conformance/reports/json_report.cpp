@@ -2,7 +2,7 @@
 
 #include "support/escape.h"
 #include "model/kind_tally.h"
-#include "model/verdict.h"
+#include "model/summary.h"
 
 namespace conformance {
 
@@ -285,14 +285,7 @@ std::string jsonString(const std::string& text) {
 
 std::string formatJsonReport(const RunResults& results) {
   JsonWriter json;
-  std::size_t deviations = 0;
-  std::size_t textChanged = 0;
-  std::size_t notRead = 0;
-  for (const DocumentResult& document : results.documents_) {
-    if (!document.notRead_.empty()) ++notRead;
-    if (deviatesBesidesText(document)) ++deviations;
-    if (document.text_.outcome_ == TextOutcome::Changed) ++textChanged;
-  }
+  const RunSummary summary = summarize(results.documents_);
 
   json.open('{');
   json.newline(2);
@@ -350,14 +343,14 @@ std::string formatJsonReport(const RunResults& results) {
   json.key("summary");
   json.open('{');
   json.key("documents");
-  json.number(results.documents_.size());
+  json.number(summary.documents_);
   json.key("deviations");
-  json.number(deviations);
+  json.number(summary.deviations_);
   json.key("text_changed");
-  json.number(textChanged);
-  if (notRead > 0) {
+  json.number(summary.textChanges_);
+  if (summary.notRead_ > 0) {
     json.key("not_read");
-    json.number(notRead);
+    json.number(summary.notRead_);
   }
   json.close('}');
   json.lineBreak(0);

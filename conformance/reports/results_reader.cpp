@@ -2,6 +2,7 @@
 
 #include "support/bounded_read.h"
 #include "support/escape.h"
+#include "model/verdict.h"
 
 #include <simdjson.h>
 
@@ -453,6 +454,16 @@ bool readRun(object top, RunResults& results, std::string& error) {
   return !reader.found() || checkSummary(summary, results.documents_, error);
 }
 
+// The findings of a read document are made again from its outcomes, as the
+// run made them; the kind it recorded is kept.
+void rejudge(RunResults& results) {
+  for (DocumentResult& document : results.documents_) {
+    const std::string kind = document.kind_;
+    judgeDocument(document);
+    if (!kind.empty()) document.kind_ = kind;
+  }
+}
+
 } // namespace
 
 bool parseResults(const std::string& text, RunResults& results,
@@ -475,6 +486,7 @@ bool parseResults(const std::string& text, RunResults& results,
     results = RunResults();
     return false;
   }
+  rejudge(results);
   return true;
 }
 

@@ -122,30 +122,8 @@ std::string formatRecord(const DocumentResult& result) {
   return out;
 }
 
-std::string formatSummary(const SummaryCounts& counts) {
-  const std::string total = std::to_string(counts.documents_);
-  if (counts.conforming_ == counts.documents_)
-    return "All " + total + " documents conform\n";
-  std::string counted;
-  if (counts.deviations_ > 0 || counts.textChanges_ > 0)
-    counted = std::to_string(counts.deviations_) + " deviation(s)";
-  if (counts.textChanges_ > 0)
-    counted += ", " + std::to_string(counts.textChanges_) + " text change(s)";
-  if (counts.notRead_ > 0)
-    counted += (counted.empty() ? "" : ", ") + std::to_string(counts.notRead_) +
-               " not read";
-  if (counts.knownGiven_) {
-    if (counts.newKinds_.empty()) {
-      counted += ", all of " + std::to_string(counts.kinds_) + " known kinds";
-    } else {
-      counted += ", " + std::to_string(counts.newKinds_.size()) + " new of " +
-                 std::to_string(counts.kinds_) + " kinds: ";
-      for (std::size_t i = 0; i < counts.newKinds_.size(); ++i)
-        counted += (i == 0 ? "" : "; ") + counts.newKinds_[i];
-    }
-  }
-  return std::to_string(counts.conforming_) + "/" + total +
-         " documents conform (" + counted + ")\n";
+std::string formatSummary(const RunSummary& counts) {
+  return summaryLine(counts) + "\n";
 }
 
 std::string formatDuplicateNote(const Duplicate& duplicate) {

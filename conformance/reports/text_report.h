@@ -43,17 +43,8 @@ std::string formatProgressLine(const DocumentResult& result);
 // when it changed), and where --save-findings saved the document.
 std::string formatRecord(const DocumentResult& result);
 
-// The summary's counts are the model's (model/summary.h).
-using SummaryCounts = RunSummary;
-
-// "All 212 documents conform", "204/212 documents conform (8
-// deviation(s))", or with changed r_ texts "200/212 documents conform (8
-// deviation(s), 4 text change(s))" (a document can be counted in both),
-// with "N not read" last when the runner could not read some, with a line
-// feed.
-// Under --known the parenthesis ends with ", all of 9 known kinds" or ", 2
-// new of 11 kinds: KIND; KIND".
-std::string formatSummary(const SummaryCounts& counts);
+// The summary line (summaryLine in model/summary.h) with a line feed.
+std::string formatSummary(const RunSummary& counts);
 
 // "Note: corpus/y_b.json is the same file as corpus/y_a.json: checked once",
 // paths escaped, with a line feed.

@@ -58,12 +58,17 @@ const char* signalName(int signal) {
   }
 }
 
+bool overMemoryCap(int status) {
+  return WIFEXITED(status) &&
+         WEXITSTATUS(status) == static_cast<int>(WorkerExit::OverMemoryLimit);
+}
+
 std::string describeEnd(int status, std::uint64_t memoryLimitMiB) {
   if (WIFSIGNALED(status)) {
     const char* name = signalName(WTERMSIG(status));
     return name ? name : "signal " + std::to_string(WTERMSIG(status));
   }
-  if (WIFEXITED(status) && WEXITSTATUS(status) == static_cast<int>(WorkerExit::OverMemoryLimit))
+  if (overMemoryCap(status))
     return "exceeded the memory limit of " + std::to_string(memoryLimitMiB) +
            " MiB";
   if (WIFEXITED(status))
@@ -447,8 +452,9 @@ void WorkerPool::handleEnd(Worker& worker) {
     const std::uint32_t document = runningDocument(running);
     const std::uint32_t step = runningStep(running);
     const bool timedOut = worker.killedFor_ == running;
-    const StepFailure failure =
-        timedOut ? StepFailure::TimedOut : StepFailure::Crashed;
+    const StepFailure failure = timedOut               ? StepFailure::TimedOut
+                                : overMemoryCap(status) ? StepFailure::OverMemoryCap
+                                                        : StepFailure::Crashed;
     const std::string detail =
         timedOut ? "still running after " + timeoutText_
                  : describeEnd(status, setup_.memoryLimitMiB_);

@@ -86,7 +86,7 @@ private:
 
   // Under --baseline only what changed is printed.
   void showProgress(const DocumentResult& result) {
-    const SummaryCounts& counts = outcome_.counts_;
+    const RunSummary& counts = outcome_.counts_;
     if (progress_)
       progress_->update(counts.documents_, counts.documents_ - counts.conforming_);
     else if (options_.baselinePath_.empty() && plan_.records_ == RecordChoice::All)

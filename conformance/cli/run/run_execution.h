@@ -16,7 +16,7 @@ namespace conformance {
 
 struct RunOutcome {
   RunResults results_;     // every document, or the deviating ones only
-  SummaryCounts counts_;   // of every document
+  RunSummary counts_;   // of every document
   std::size_t saved_ = 0;  // documents --save-findings wrote
   KindTally kinds_;        // of every document; results_.kinds_ copies it
 };

@@ -14,14 +14,6 @@ namespace conformance {
 
 namespace {
 
-// A document not read leaves the run's verdict open, whatever else the run
-// found; standard error says why the status is an error's.
-ExitStatus withUnread(const SummaryCounts& counts, ExitStatus status) {
-  if (counts.notRead_ == 0) return status;
-  return fail(std::to_string(counts.notRead_) +
-              " document(s) could not be read in full (see their records)");
-}
-
 void printRecords(RecordChoice records, const RunResults& results) {
   std::set<std::string> printed;
   for (const DocumentResult& result : results.documents_) {
@@ -39,7 +31,7 @@ void printRecords(RecordChoice records, const RunResults& results) {
 
 // Marks the run's kinds known or new; the known kinds the run did not see.
 std::vector<std::string> checkKnown(const RunPlan& plan, std::vector<KindEntry>& kinds,
-                                    SummaryCounts& counts) {
+                                    RunSummary& counts) {
   std::set<std::string> listed;
   for (const KnownKind& known : plan.known_) listed.insert(known.kind_);
   counts.knownGiven_ = true;
@@ -56,8 +48,8 @@ std::vector<std::string> checkKnown(const RunPlan& plan, std::vector<KindEntry>&
   return notSeen;
 }
 
-ExitStatus printReport(const RunOptions& options, const RunPlan& plan,
-                       const RunOutcome& outcome) {
+void printReport(const RunOptions& options, const RunPlan& plan,
+                 const RunOutcome& outcome, RunSummary& summary) {
   printRecords(plan.records_, outcome.results_);
   for (const Duplicate& duplicate : plan.duplicates_)
     print(formatDuplicateNote(duplicate));
@@ -65,17 +57,12 @@ ExitStatus printReport(const RunOptions& options, const RunPlan& plan,
     print(std::to_string(outcome.saved_) + " deviating document(s) saved in " +
           escapeBytes(options.findingsDirectory_) + "\n");
   std::vector<KindEntry> kinds = outcome.results_.kinds_;
-  SummaryCounts counts = outcome.counts_;
   std::vector<std::string> notSeen;
-  if (plan.knownGiven_) notSeen = checkKnown(plan, kinds, counts);
+  if (plan.knownGiven_) notSeen = checkKnown(plan, kinds, summary);
   print(formatKindsTable(kinds, plan.knownGiven_));
   print(formatNotSeen(notSeen));
-  print(formatSummary(counts));
+  print(formatSummary(summary));
   std::fflush(textReport());
-  if (plan.knownGiven_)
-    return counts.newKinds_.empty() ? ExitStatus::AllConform : ExitStatus::Deviations;
-  return counts.conforming_ == counts.documents_ ? ExitStatus::AllConform
-                                                 : ExitStatus::Deviations;
 }
 
 } // namespace
@@ -83,11 +70,19 @@ ExitStatus printReport(const RunOptions& options, const RunPlan& plan,
 ExitStatus reportRun(const RunOptions& options, const RunPlan& plan,
                      const RunOutcome& outcome) {
   // --baseline: only what changed is printed; the files are written as usual.
-  const ExitStatus status = withUnread(
-      outcome.counts_,
-      options.baselinePath_.empty()
-          ? printReport(options, plan, outcome)
-          : printBaselineComparison(plan.baseline_, outcome.results_));
+  RunSummary summary = outcome.counts_;
+  ExitStatus status = ExitStatus::AllConform;
+  if (options.baselinePath_.empty()) {
+    printReport(options, plan, outcome, summary);
+    status = exitStatusOf(summary);
+  } else {
+    status = printBaselineComparison(plan.baseline_, outcome.results_);
+  }
+  // A document not read leaves the run's verdict open, whatever else the run
+  // found; standard error says why the status is an error's.
+  if (summary.notRead_ > 0)
+    status = fail(std::to_string(summary.notRead_) +
+                  " document(s) could not be read in full (see their records)");
   std::string error;
   if (!writeReportFiles(options, outcome.results_, error)) return fail(error);
   return status;

@@ -1,6 +1,7 @@
 #include "reports/markup/html_report.h"
 
 #include "model/kind_tally.h"
+#include "model/summary.h"
 #include "model/verdict.h"
 
 #include "reports/markup/deviation_places.h"
@@ -401,21 +402,11 @@ void anchorKinds(const std::vector<KindEntry>& kinds, std::vector<Row>& rows) {
   }
 }
 
-// The text summary's counts: a document deviating for more than its text
-// once, and r_ documents whose text changed.
-std::string headlineCounts(const RunResults& results) {
-  std::size_t deviations = 0, textChanges = 0;
-  for (const DocumentResult& document : results.documents_) {
-    deviations += deviatesBesidesText(document) ? 1 : 0;
-    textChanges += document.text_.outcome_ == TextOutcome::Changed ? 1 : 0;
-  }
+// The summary's counts in the text summary's words, each marked bad.
+std::string headlineCounts(const RunSummary& summary) {
   std::string html;
-  if (deviations != 0 || textChanges != 0)
-    html += ", <span class=\"bad\">" + std::to_string(deviations) +
-            " deviation(s)</span>";
-  if (textChanges != 0)
-    html += ", <span class=\"bad\">" + std::to_string(textChanges) +
-            " text change(s)</span>";
+  for (const std::string& part : summaryParts(summary))
+    html += ", <span class=\"bad\">" + escapeMarkup(part) + "</span>";
   return html;
 }
 
@@ -433,8 +424,7 @@ std::string formatHtmlReport(const RunResults& results) {
     columns.text_ = columns.text_ ||
                     document.text_.outcome_ != TextOutcome::NotRun;
     Row entry{&document, placeDeviations(document), false, std::string()};
-    entry.deviates_ = document.notRead_.empty() &&
-                      (document.deviates_ || entry.places_.any());
+    entry.deviates_ = document.deviates_;
     rows.push_back(std::move(entry));
   }
   // Deviations first, then the documents not read, then the others; each
@@ -473,15 +463,13 @@ std::string formatHtmlReport(const RunResults& results) {
       title + "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n"
       "<header>\n<h1>" + title + "</h1>\n<p class=\"summary\">";
   const std::size_t notRead = unread - deviating;
-  if (unread == 0)
+  const RunSummary summary = summarize(results.documents_);
+  if (summary.conforming_ == summary.documents_)
     html += "All " + std::to_string(total) + " documents conform";
   else
-    html += std::to_string(total - unread) + " of " + std::to_string(total) +
+    html += std::to_string(summary.conforming_) + " of " + std::to_string(total) +
             " documents conform";
-  html += headlineCounts(results);
-  if (notRead != 0)
-    html += ", <span class=\"bad\">" + std::to_string(notRead) +
-            " not read</span>";
+  html += headlineCounts(summary);
   html += "</p>\n<dl class=\"run\">\n<dt>Library</dt><dd>jsoncpp " +
           escapeMarkup(results.library_) + "</dd>\n<dt>Profiles</dt><dd>" +
           escapeMarkup(profiles) + "</dd>\n<dt>Settings</dt><dd>" +

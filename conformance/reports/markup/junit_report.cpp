@@ -1,5 +1,6 @@
 #include "reports/markup/junit_report.h"
 
+#include "model/summary.h"
 #include "reports/markup/deviation_places.h"
 #include "support/escape.h"
 #include "reports/markup/markup.h"
@@ -35,7 +36,8 @@ std::string count(const char* name, std::size_t value) {
   return std::string(" ") + name + "=\"" + std::to_string(value) + "\"";
 }
 
-std::string runDescription(const RunResults& results,
+// The run, the summary every report gives, and what a failure here counts.
+std::string runDescription(const RunResults& results, const RunSummary& summary,
                            const std::string& profile) {
   std::string settings;
   for (const auto& setting : results.settings_)
@@ -43,13 +45,17 @@ std::string runDescription(const RunResults& results,
                 setting.second;
   return "jsoncpp " + results.library_ + ", profile " + profile +
          ", settings: " + (settings.empty() ? "none" : settings) +
-         ", locale " + results.locale_ + "\n";
+         ", locale " + results.locale_ + "\n" + summaryLine(summary) +
+         "\nfailures: documents deviating under this profile" +
+         (profile == kJudgedProfile ? " (its parse, round trip, values or text)" : "") +
+         "\n";
 }
 
 } // namespace
 
 std::string formatJUnitReport(const RunResults& results,
                               const RecordText& record) {
+  const RunSummary summary = summarize(results.documents_);
   std::vector<DeviationPlaces> places;
   places.reserve(results.documents_.size());
   for (const DocumentResult& document : results.documents_)
@@ -105,7 +111,7 @@ std::string formatJUnitReport(const RunResults& results,
               count("tests", tests) + count("failures", failures) +
               count("errors", errors) + count("skipped", skipped) + ">\n" + cases +
               "    <system-out>" +
-              escapeMarkup(runDescription(results, profile)) +
+              escapeMarkup(runDescription(results, summary, profile)) +
               "</system-out>\n  </testsuite>\n";
     allTests += tests;
     allFailures += failures;

@@ -59,10 +59,22 @@ std::vector<KindCase> cases() {
   all.push_back({"crashed under two", crashed, "crashed: SIGSEGV (rfc8259,strict)"});
   DocumentResult crashedOnce = judged(Expectation::Either, Outcome::Crashed, "SIGSEGV");
   all.push_back({"crashed under one", crashedOnce, "crashed: SIGSEGV (rfc8259)"});
-  all.push_back({"over the cap",
+  // The cap is the worker pool's measurement, not a message's words.
+  DocumentResult overCap =
+      judged(Expectation::Either, Outcome::Crashed, "exceeded the memory limit of 64 MiB");
+  overCap.outcomes_[0].overMemoryCap_ = true;
+  all.push_back({"over the cap", overCap, "over the memory cap (rfc8259)"});
+  DocumentResult overCapReworded = overCap;
+  overCapReworded.outcomes_[0].detail_ = "any words";
+  all.push_back({"over the cap, reworded", overCapReworded, "over the memory cap (rfc8259)"});
+  all.push_back({"a crash saying so is no cap",
                  judged(Expectation::Either, Outcome::Crashed,
                         "exceeded the memory limit of 64 MiB"),
-                 "over the memory cap (rfc8259)"});
+                 "crashed: exceeded the memory limit of 64 MiB (rfc8259)"});
+  DocumentResult writerOverCap = judged(Expectation::Accept, Outcome::Accepted);
+  writerOverCap.roundTrip_.outcome_ = RoundTripOutcome::Crashed;
+  writerOverCap.roundTrip_.overMemoryCap_ = true;
+  all.push_back({"writer over the cap", writerOverCap, "over the memory cap (writer)"});
   all.push_back({"timed out", judged(Expectation::Either, Outcome::TimedOut, "5 s"),
                  "timed out (rfc8259)"});
 

@@ -1,5 +1,6 @@
 #include "reports/results_fixture.h"
 
+#include "model/verdict.h"
 #include "support/escape.h"
 
 #include <algorithm>
@@ -116,11 +117,6 @@ DocumentResult fourProfiles(const std::string& file, Expectation expected,
   return result;
 }
 
-void deviate(DocumentResult& document, const std::string& reason) {
-  document.deviates_ = true;
-  document.reasons_.push_back(reason);
-}
-
 } // namespace
 
 RunResults smallRun() {
@@ -137,35 +133,29 @@ RunResults smallRun() {
   documents.back().roundTrip_.styled_ = "[\n\t1e+9999\n]";
   documents.back().roundTrip_.compact_ = "[1e+9999]";
   documents.back().roundTrip_.detail_ = "the written text reads back as null";
-  deviate(documents.back(), "the writer changed the value");
 
   documents.push_back(fourProfiles(
       kHostileFile, Expectation::Reject,
       std::string(kHostileHead, sizeof kHostileHead - 1), A,
       R, A, A));
-  deviate(documents.back(), "accepted, must be rejected");
 
   documents.push_back(fourProfiles("n_number_leading_zero.json",
                                    Expectation::Reject, "[012]", R, R, R, A));
   documents.push_back(fourProfiles("n_string_unescaped_tab.json",
                                    Expectation::Reject, "[\"\t\"]", T, R, R,
                                    R));
-  deviate(documents.back(), "threw instead of returning false");
   documents.push_back(fourProfiles("n_structure_100000_opening_arrays.json",
                                    Expectation::Reject,
                                    std::string(200, '['), R, R, C, T));
   documents.back().size_ = 100000;
-  deviate(documents.back(), "crashed under default");
   documents.push_back(fourProfiles("n_structure_unclosed_hang.json",
                                    Expectation::Reject, "[\"a\",", H, R, R, R));
-  deviate(documents.back(), "timed out under rfc8259");
 
   documents.push_back(fourProfiles("r_number_max_double.json",
                                    Expectation::Accept,
                                    "[1.7976931348623157e308]", A, A, A, A));
   documents.back().text_.outcome_ = TextOutcome::Changed;
   documents.back().text_.written_ = "[1.7976931348623157e+308]";
-  deviate(documents.back(), "text changed");
 
   documents.push_back(fourProfiles("y_object_duplicate_key.json",
                                    Expectation::Accept, "{\"a\":1,\"a\":2}", A,
@@ -176,12 +166,14 @@ RunResults smallRun() {
   documents.back().values_.path_ = "/0";
   documents.back().values_.libraryValue_ = "\"\\u20ac\"";
   documents.back().values_.referenceValue_ = "\"\xE2\x82\xAC\"";
-  deviate(documents.back(), "values differ at /0");
   documents.push_back(fourProfiles("y_structure_lonely_int.json",
                                    Expectation::Accept, "42", A, R, A, R));
 
-  for (std::size_t index = 0; index < documents.size(); ++index)
+  // Verdicts as the runner makes them.
+  for (std::size_t index = 0; index < documents.size(); ++index) {
     documents[index].index_ = index;
+    conformance::judgeDocument(documents[index]);
+  }
   return run;
 }
 
@@ -295,19 +287,9 @@ RunResults realisticRun(std::size_t documents) {
     file += round + ".json";
     DocumentResult result = fourProfiles(file, expected, head, rfc8259, strict,
                                          byDefault, legacy);
-    if ((expected == Expectation::Accept && rfc8259 != A) ||
-        (expected == Expectation::Reject && rfc8259 == A))
-      deviate(result, expected == Expectation::Accept
-                          ? "rejected, must be accepted"
-                          : "accepted, must be rejected");
-    if (rfc8259 == T)
-      deviate(result, "threw instead of returning false");
-    if (byDefault == C)
-      deviate(result, "crashed under default");
-    if (file.rfind("i_number_huge_exp", 0) == 0 && rfc8259 == A) {
+    if (file.rfind("i_number_huge_exp", 0) == 0 && rfc8259 == A)
       result.roundTrip_.outcome_ = RoundTripOutcome::Changed;
-      deviate(result, "the writer changed the value");
-    }
+    conformance::judgeDocument(result);
     all.push_back(result);
   }
   // Run order is bytewise by name.

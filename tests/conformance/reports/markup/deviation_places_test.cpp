@@ -1,6 +1,8 @@
 // Which profile's column or testsuite shows a deviation.
 #include "reports/markup/deviation_places.h"
 
+#include "model/verdict.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,7 +14,8 @@ using namespace conformance;
 namespace {
 
 // "rfc8259 legacy values": the places marked, in order.
-std::string marked(const DocumentResult& document) {
+std::string marked(DocumentResult document) {
+  judgeDocument(document);
   const DeviationPlaces places = placeDeviations(document);
   std::string text;
   for (std::size_t i = 0; i < places.underProfile_.size(); ++i) {
@@ -82,14 +85,19 @@ TEST(DeviationPlacesTest, WriterAndValueChecksHaveTheirOwnPlaces) {
   EXPECT_EQ("roundtrip values text", marked(document));
 }
 
-TEST(DeviationPlacesTest, ARunnerVerdictNoRulePlacesIsStillShown) {
-  DocumentResult document = judged(Expectation::Either, A, A);
-  document.deviates_ = true;
-  EXPECT_EQ("rfc8259", marked(document));
-  DocumentResult withoutJudged = fixture::document(
-      "d.json", Expectation::Either, "", {{"strict", A}, {"legacy", A}});
-  withoutJudged.deviates_ = true;
-  EXPECT_EQ("strict", marked(withoutJudged));
+// A check that never finished shows in its own place, not under the parse
+// that read the value correctly.
+TEST(DeviationPlacesTest, AChecksCrashOrTimeOutIsPlacedInThatCheck) {
+  DocumentResult values = judged(Expectation::Accept, A, A);
+  values.values_.outcome_ = ValueOutcome::Crashed;
+  EXPECT_EQ("values", marked(values));
+  values.values_.outcome_ = ValueOutcome::TimedOut;
+  EXPECT_EQ("values", marked(values));
+  DocumentResult text = judged(Expectation::Accept, A, A);
+  text.text_.outcome_ = TextOutcome::Crashed;
+  EXPECT_EQ("text", marked(text));
+  text.text_.outcome_ = TextOutcome::TimedOut;
+  EXPECT_EQ("text", marked(text));
 }
 
 // Outcomes a document not read holds (the defaults it starts with) never

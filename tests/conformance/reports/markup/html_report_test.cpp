@@ -1,6 +1,7 @@
 // The HTML page: self-contained and grouped at scale, and, loaded in a real
 // browser, one row per document with the right class on every cell and no
 // markup from a document's name or text.
+#include "model/verdict.h"
 #include "support/escape.h"
 #include "reports/markup/html_report.h"
 #include "reports/json_report.h"
@@ -64,7 +65,7 @@ TEST(HtmlReportTest, ALargeRunIsGroupsWithOnlyDeviationsOpen) {
   }
   EXPECT_EQ(conformance::kHtmlGroupRows, largest);
   // About 400 bytes a document: a page a browser opens.
-  EXPECT_LT(html.size(), 100000u * 450);
+  EXPECT_LT(html.size(), 100000u * 460);
 }
 
 TEST(HtmlReportTest, ASmallRunIsOpenInFull) {
@@ -110,7 +111,7 @@ TEST(HtmlReportTest, ADocumentNotReadShowsItsReasonAndNoOutcome) {
 // conforming and as not read.
 TEST(HtmlReportTest, CountsAgreeWithTheTextReportAndTheJson) {
   const conformance::RunResults run = fixture::runWithNotRead();
-  conformance::SummaryCounts counts;
+  conformance::RunSummary counts;
   for (const conformance::DocumentResult& document : run.documents_)
     counts.add(document);
   EXPECT_EQ("3/11 documents conform (6 deviation(s), 1 text change(s), "
@@ -137,10 +138,10 @@ TEST(HtmlReportTest, ADocumentWithSeveralDeviationsCountsOnce) {
     if (document.file_ != "r_number_max_double.json") continue;
     document.values_.outcome_ = conformance::ValueOutcome::Differ;
     document.values_.path_ = "/0";
-    document.reasons_.push_back("values differ at /0");
-    document.reasons_.push_back("the writer changed the value");
+    document.roundTrip_.outcome_ = conformance::RoundTripOutcome::Changed;
+    conformance::judgeDocument(document);
   }
-  conformance::SummaryCounts counts;
+  conformance::RunSummary counts;
   for (const conformance::DocumentResult& document : run.documents_)
     counts.add(document);
   EXPECT_EQ("3/11 documents conform (7 deviation(s), 1 text change(s), "
@@ -157,8 +158,7 @@ TEST(HtmlReportTest, ADocumentWithSeveralDeviationsCountsOnce) {
   EXPECT_EQ(7u, occurrences(html, "<tr class=\"doc deviating\">"));
   EXPECT_NE(std::string::npos,
             between(html, "r_number_max_double.json</th>", "</tr>")
-                .find("<li>values differ at /0</li><li>the writer changed the "
-                      "value</li>"));
+                .find("<li>the writer changed the value</li><li>the value at /0 differs "));
 }
 
 // The page of runWithNotRead as Chromium builds it, read with XPath.

@@ -139,9 +139,11 @@ TEST_F(JUnitSchemaTest, HostileBytesStayText) {
   // The record's raw zero byte and invalid UTF-8 become \xNN; its line
   // breaks survive in the attribute.
   const std::string record =
-      name + ": DEVIATES\n  accepted, must be rejected\n"
+      name + ": DEVIATES\n  accepted a document RFC 8259 forbids\n"
              "  starts with [\"\\x00\", \"\\xC3(\", \"<b>&amp;</b>\", \"]]>\"]";
-  EXPECT_EQ(record, query("string(" + hostile + "/failure/@message)"));
+  // The message starts with the kind.
+  EXPECT_EQ("accepted: no rule broken\n" + record,
+            query("string(" + hostile + "/failure/@message)"));
   EXPECT_EQ(record, query("string(" + hostile + "/failure)"));
   const std::string unread = "//testsuite[@name='rfc8259']/testcase[11]/error";
   const std::string why = std::string("not read: ") + fixture::kNotReadReason;
