@@ -125,18 +125,16 @@ void slimDown(DocumentResult& result) {
   result.text_.written_.clear();
 }
 
-// The steps a previous worker did not finish, as the parent recorded them,
-// so that this worker's verdict on the document is the parent's.
-void recordSkippedSteps(const std::vector<Step>& steps, const Job& job,
-                        DocumentResult& result) {
-  for (std::size_t i = 0; i < steps.size(); ++i) {
-    const std::uint32_t bit = std::uint32_t(1) << i;
-    if (job.skippedSteps_ & bit)
-      recordStepFailure(steps[i],
-                        job.timedOutSteps_ & bit ? StepFailure::TimedOut
-                                                 : StepFailure::Crashed,
-                        std::string(), result);
+// The steps earlier workers did not finish, as the parent recorded them, so
+// that this worker judges the document with everything known. False for a
+// step the run does not have.
+bool recordEndedSteps(const std::vector<Step>& steps, const Job& job,
+                      DocumentResult& result) {
+  for (const StepEnd& end : job.ended_) {
+    if (end.step_ >= steps.size()) return false;
+    recordStepFailure(steps[end.step_], end.failure_, end.detail_, result);
   }
+  return true;
 }
 
 void sendText(int messageFd, MessageKind kind, std::uint32_t document,
@@ -199,9 +197,12 @@ void runWorker(const WorkerSetup& setup, int jobFd, int messageFd,
     if (count <= 0) endWorker(WorkerExit::Done);
     jobs.append(buffer, static_cast<std::size_t>(count));
     std::size_t taken = 0;
-    for (; jobs.size() - taken >= kJobSize; taken += kJobSize) {
-      const Job job = readJob(jobs.data() + taken);
-      if (job.document_ >= documents.size()) endWorker(WorkerExit::BadJob);
+    Job job;
+    for (;;) {
+      const DecodeStatus status = takeJob(jobs, taken, job);
+      if (status == DecodeStatus::NeedMore) break;
+      if (status == DecodeStatus::Malformed || job.document_ >= documents.size())
+        endWorker(WorkerExit::BadJob);
       const DocumentRef document = documents.ref(job.document_);
       progress.start(job.document_, kReadingStep);
       if (!readDocument(setup, job.document_, bytes, error)) {
@@ -214,15 +215,14 @@ void runWorker(const WorkerSetup& setup, int jobFd, int messageFd,
       result = startResult(document, profileNames);
       result.size_ = bytes.size();
       result.head_.assign(bytes, 0, kHeadSize);
+      if (!recordEndedSteps(setup.steps_, job, result)) endWorker(WorkerExit::BadJob);
       if (!runner->runDocument(job.document_, bytes, document.exactText_,
-                               job.skippedSteps_, result, &listener))
+                               job.skippedSteps(), result, &listener))
         endWorker(WorkerExit::OverMemoryLimit);
+      // The one verdict on the document; the parent describes its findings.
+      judgeDocument(result);
+      if (setup.slimResults_ && !result.deviates_) slimDown(result);
       const bool saving = !setup.findingsDirectory_.empty();
-      if (saving || setup.slimResults_) {
-        recordSkippedSteps(setup.steps_, job, result);
-        judgeDocument(result);
-        if (setup.slimResults_ && !result.deviates_) slimDown(result);
-      }
       if (saving && result.deviates_) {
         result.savedAs_ = findingFileName(documents, setup.findingNames_,
                                          job.document_, result);

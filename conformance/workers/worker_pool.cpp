@@ -1,6 +1,7 @@
 #include "workers/worker_pool.h"
 
 #include "model/document.h"
+#include "model/verdict.h"
 #include "support/clock.h"
 
 #include <fcntl.h>
@@ -420,10 +421,8 @@ void WorkerPool::acceptResult(const Job& job, WorkerMessage& message) {
   received.expectedByName_ = result.expectedByName_;
   for (std::size_t i = 0; i < received.outcomes_.size(); ++i)
     received.outcomes_[i].profile_.swap(result.outcomes_[i].profile_);
-  // The steps this worker skipped were recorded here when they failed.
-  for (std::size_t step = 0; step < setup_.steps_.size(); ++step)
-    if (job.skippedSteps_ & (std::uint32_t(1) << step))
-      copyStepResult(setup_.steps_[step], result, received);
+  // The worker judged it, with the steps that ended earlier workers.
+  describeFindings(received);
   result = std::move(received);
   failuresInARow_ = 0;
   markDone(job.document_);
@@ -467,9 +466,7 @@ void WorkerPool::handleEnd(Worker& worker) {
         unfinished.erase(job);
         markDone(document);
       } else if (step < setup_.steps_.size()) {
-        recordStepFailure(setup_.steps_[step], failure, detail, result);
-        job->skippedSteps_ |= std::uint32_t(1) << step;
-        if (timedOut) job->timedOutSteps_ |= std::uint32_t(1) << step;
+        job->ended_.push_back({step, failure, detail});
       }
       blamed = true;
       break;

@@ -97,6 +97,12 @@ void appendResult(const DocumentResult& result, std::string& out) {
   appendString(result.text_.written_, out);
   appendString(result.savedAs_, out);
   appendString(result.grammarRule_, out);
+  appendInteger(static_cast<std::uint32_t>(result.findings_.size()), out);
+  for (const Finding& finding : result.findings_) {
+    appendEnum(finding.check_, out);
+    appendInteger(static_cast<std::uint32_t>(finding.profile_), out);
+    appendEnum(finding.fault_, out);
+  }
 }
 
 // Profile names are not sent: the parent knows them.
@@ -132,22 +138,64 @@ void readResult(FieldReader& reader, DocumentResult& result) {
   result.text_.written_ = reader.string();
   result.savedAs_ = reader.string();
   result.grammarRule_ = reader.string();
+  const std::uint32_t findings = reader.integer<std::uint32_t>();
+  if (findings > 4 * (outcomes + 1)) {
+    reader.fail();
+    return;
+  }
+  result.findings_.resize(findings);
+  for (Finding& finding : result.findings_) {
+    finding.check_ = reader.enumeration(Check::Text);
+    finding.profile_ = reader.integer<std::uint32_t>();
+    finding.fault_ = reader.enumeration(Fault::Differs);
+    if (finding.profile_ >= outcomes) reader.fail();
+  }
 }
 
 } // namespace
 
-void appendJob(const Job& job, std::string& out) {
-  appendInteger(job.document_, out);
-  appendInteger(job.skippedSteps_, out);
-  appendInteger(job.timedOutSteps_, out);
+std::uint32_t Job::skippedSteps() const {
+  std::uint32_t steps = 0;
+  for (const StepEnd& end : ended_) steps |= std::uint32_t(1) << end.step_;
+  return steps;
 }
 
-Job readJob(const char* data) {
-  Job job;
-  std::memcpy(&job.document_, data, sizeof job.document_);
-  std::memcpy(&job.skippedSteps_, data + 4, sizeof job.skippedSteps_);
-  std::memcpy(&job.timedOutSteps_, data + 8, sizeof job.timedOutSteps_);
-  return job;
+void appendJob(const Job& job, std::string& out) {
+  const std::size_t lengthAt = out.size();
+  appendInteger(std::uint32_t(0), out);
+  appendInteger(job.document_, out);
+  appendInteger(static_cast<std::uint32_t>(job.ended_.size()), out);
+  for (const StepEnd& end : job.ended_) {
+    appendInteger(end.step_, out);
+    appendEnum(end.failure_, out);
+    appendString(end.detail_, out);
+  }
+  const std::uint32_t length =
+      static_cast<std::uint32_t>(out.size() - lengthAt - sizeof length);
+  std::memcpy(&out[lengthAt], &length, sizeof length);
+}
+
+DecodeStatus takeJob(const std::string& buffer, std::size_t& offset, Job& job) {
+  std::uint32_t length = 0;
+  if (buffer.size() - offset < sizeof length) return DecodeStatus::NeedMore;
+  std::memcpy(&length, buffer.data() + offset, sizeof length);
+  if (length > kMaxMessageSize) return DecodeStatus::Malformed;
+  if (buffer.size() - offset - sizeof length < length) return DecodeStatus::NeedMore;
+  FieldReader reader(buffer.data() + offset + sizeof length, length);
+  job = Job();
+  job.document_ = reader.integer<std::uint32_t>();
+  const std::uint32_t count = reader.integer<std::uint32_t>();
+  if (count > 32) return DecodeStatus::Malformed;
+  job.ended_.resize(count);
+  for (StepEnd& end : job.ended_) {
+    end.step_ = reader.integer<std::uint32_t>();
+    end.failure_ = reader.enumeration(StepFailure::TimedOut);
+    end.detail_ = reader.string();
+    if (end.step_ >= 32) reader.fail();
+  }
+  if (!reader.ok()) return DecodeStatus::Malformed;
+  offset += sizeof length + length;
+  return DecodeStatus::Message;
 }
 
 void appendMessage(const WorkerMessage& message, std::string& out) {

@@ -6,31 +6,43 @@
 #ifndef CONFORMANCE_WORKER_PROTOCOL_H_INCLUDED
 #define CONFORMANCE_WORKER_PROTOCOL_H_INCLUDED
 
+#include "checks/steps.h"
 #include "model/results.h"
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace conformance {
 
-// Run a document's steps, except those whose bit is set in skippedSteps_: the
-// parent has recorded them already (they crashed or ran out of time in an
-// earlier worker). So a document has at most 32 steps. Of those, the ones
-// whose bit is also set in timedOutSteps_ ran out of time; the others
-// crashed.
-struct Job {
-  std::uint32_t document_ = 0;
-  std::uint32_t skippedSteps_ = 0;
-  std::uint32_t timedOutSteps_ = 0;
+// A step of a document that an earlier worker never finished, as the parent
+// recorded it: the next worker records it so too and does not run it, so
+// that the document is judged once, by that worker, with everything known.
+struct StepEnd {
+  std::uint32_t step_ = 0;
+  StepFailure failure_ = StepFailure::Crashed;
+  std::string detail_;
 };
 
-constexpr std::size_t kJobSize = 12;
+// A document to run, with the steps that ended it before. A document has at
+// most 32 steps.
+struct Job {
+  std::uint32_t document_ = 0;
+  std::vector<StepEnd> ended_;
+
+  // The steps not to run, one bit each.
+  std::uint32_t skippedSteps() const;
+};
 
 void appendJob(const Job& job, std::string& out);
-// The job in the kJobSize bytes at data.
-Job readJob(const char* data);
+
+enum class DecodeStatus { Message, NeedMore, Malformed };
+
+// Takes the job starting at offset in buffer and moves offset past it, as
+// takeMessage takes a message.
+DecodeStatus takeJob(const std::string& buffer, std::size_t& offset, Job& job);
 
 enum class MessageKind : std::uint8_t {
   Ready = 1,        // set up, waiting for jobs
@@ -44,14 +56,12 @@ struct WorkerMessage {
   MessageKind kind_ = MessageKind::Ready;
   std::uint32_t document_ = 0;
   std::string text_;
-  DocumentResult result_;  // what the worker measured: size_, head_, steps
-                           // and savedAs_
+  DocumentResult result_;  // what the worker measured: size_, head_, steps,
+                           // its findings_ and savedAs_
 };
 
 // Appends one whole message (a length, then the fields).
 void appendMessage(const WorkerMessage& message, std::string& out);
-
-enum class DecodeStatus { Message, NeedMore, Malformed };
 
 // Takes the message starting at offset in buffer and moves offset past it.
 // NeedMore when the buffer holds only its beginning; Malformed when the bytes

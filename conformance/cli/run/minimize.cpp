@@ -47,7 +47,6 @@ bool firstOfKind(const RunPlan& plan, double timeoutSeconds,
   found = count;
   const bool ran = pool.run(
       [&](std::size_t index, DocumentResult& result) {
-        judgeDocument(result);
         if (index < found && result.kind_ == kind) {
           found = index;
           judged = std::move(result);

@@ -53,8 +53,8 @@ public:
     if (progress_) progress_->clear();
   }
 
+  // The result comes judged by its worker.
   void take(std::size_t index, DocumentResult& result) {
-    judgeDocument(result);
     result.index_ = plan_.documents_.unsplitIndex(index);
     if (!result.savedAs_.empty()) {
       result.savedAs_ = savedPath(options_.findingsDirectory_, result.savedAs_);

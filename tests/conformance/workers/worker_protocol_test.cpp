@@ -102,13 +102,35 @@ TEST(WorkerProtocolTest, RefusesBytesThatAreNoMessage) {
 }
 
 TEST(WorkerProtocolTest, JobsAndRunningStepsRoundTrip) {
+  Job sent;
+  sent.document_ = 4000000000u;
+  sent.ended_ = {{0, StepFailure::Crashed, "SIGSEGV"},
+                 {31, StepFailure::TimedOut, "still running after 5 s"},
+                 {4, StepFailure::OverMemoryCap, "exceeded the memory limit"}};
   std::string bytes;
-  appendJob({4000000000u, 0x80000001u, 0x80000000u}, bytes);
-  ASSERT_EQ(bytes.size(), kJobSize);
-  const Job job = readJob(bytes.data());
+  appendJob(sent, bytes);
+  const std::string whole = bytes;
+  // A job cut anywhere waits for the rest.
+  for (std::size_t cut = 0; cut < whole.size(); ++cut) {
+    std::size_t offset = 0;
+    Job partial;
+    EXPECT_EQ(takeJob(whole.substr(0, cut), offset, partial), DecodeStatus::NeedMore);
+  }
+  appendJob(Job(), bytes);
+  std::size_t offset = 0;
+  Job job;
+  ASSERT_EQ(takeJob(bytes, offset, job), DecodeStatus::Message);
   EXPECT_EQ(job.document_, 4000000000u);
-  EXPECT_EQ(job.skippedSteps_, 0x80000001u);
-  EXPECT_EQ(job.timedOutSteps_, 0x80000000u);
+  EXPECT_EQ(job.skippedSteps(), 0x80000011u);
+  ASSERT_EQ(job.ended_.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(job.ended_[i].step_, sent.ended_[i].step_);
+    EXPECT_EQ(job.ended_[i].failure_, sent.ended_[i].failure_);
+    EXPECT_EQ(job.ended_[i].detail_, sent.ended_[i].detail_);
+  }
+  ASSERT_EQ(takeJob(bytes, offset, job), DecodeStatus::Message);
+  EXPECT_EQ(offset, bytes.size());
+  EXPECT_TRUE(job.ended_.empty());
   const std::uint64_t running = runningValue(0, 0);
   EXPECT_NE(running, 0u);  // 0 means between documents
   EXPECT_EQ(runningDocument(runningValue(4000000000u, 31)), 4000000000u);
