@@ -4,6 +4,7 @@
 #include "model/verdict.h"
 #include "support/escape.h"
 #include "reports/markup/html_report.h"
+#include "reports/markup/junit_report.h"
 #include "reports/json_report.h"
 #include "reports/text_report.h"
 
@@ -128,6 +129,11 @@ TEST(HtmlReportTest, CountsAgreeWithTheTextReportAndTheJson) {
             between(html, "<p class=\"summary\">", "</p>"));
   EXPECT_NE(std::string::npos, html.find("<h2>Not read (1)</h2>"));
   EXPECT_NE(std::string::npos, html.find("<h2>Conforming documents (3)</h2>"));
+  // JUnit counts testcases; each testsuite also gives the run's summary.
+  const std::string junit =
+      conformance::formatJUnitReport(run, conformance::formatRecord);
+  EXPECT_EQ(4u, occurrences(junit, "3/11 documents conform (6 deviation(s), 1 text "
+                                   "change(s), 1 not read)\n"));
 }
 
 // A document with several deviations, one of them a text change, counts
