@@ -34,14 +34,23 @@ function(add_skipped_test name reason)
   set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED: ")
 endfunction()
 
-# fail_on_unparsed(FUNCTION PREFIX): stops the configuration when the call
-# of FUNCTION left arguments cmake_parse_arguments did not take (a mistyped
-# keyword would otherwise vanish into a list).
-macro(fail_on_unparsed function prefix)
+# fail_on_unknown(FUNCTION PREFIX LIST_KEYWORD...): stops the configuration
+# when the call of FUNCTION held arguments cmake_parse_arguments did not
+# take, or a word in capitals in one of the lists, which is a keyword the
+# function does not know (LINKS after SOURCES would otherwise be taken for a
+# source file).
+macro(fail_on_unknown function prefix)
   if(${prefix}_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR
       "${function}: unknown arguments: ${${prefix}_UNPARSED_ARGUMENTS}")
   endif()
+  foreach(_keyword ${ARGN})
+    foreach(_value IN LISTS ${prefix}_${_keyword})
+      if(_value MATCHES "^[A-Z][A-Z_]*$")
+        message(FATAL_ERROR "${function}: unknown keyword ${_value}")
+      endif()
+    endforeach()
+  endforeach()
 endmacro()
 
 # add_conformance_part(NAME SOURCES file... [PUBLIC target...]
@@ -52,7 +61,7 @@ endmacro()
 # the folders need not repeat it.
 function(add_conformance_part name)
   cmake_parse_arguments(PARSE_ARGV 1 PART "" "ROOT" "SOURCES;PUBLIC;PRIVATE")
-  fail_on_unparsed("add_conformance_part(${name})" PART)
+  fail_on_unknown("add_conformance_part(${name})" PART SOURCES PUBLIC PRIVATE)
   if(NOT PART_SOURCES)
     message(FATAL_ERROR "add_conformance_part(${name}): no SOURCES")
   endif()
@@ -80,7 +89,7 @@ endfunction()
 function(add_preload_shim target)
   cmake_parse_arguments(PARSE_ARGV 1 SHIM "WITHOUT_JSONCPP" ""
                         "SOURCES;LINKS;INCLUDES")
-  fail_on_unparsed("add_preload_shim(${target})" SHIM)
+  fail_on_unknown("add_preload_shim(${target})" SHIM SOURCES LINKS INCLUDES)
   if(PRELOAD_UNAVAILABLE)
     message(FATAL_ERROR "add_preload_shim(${target}): shims cannot be "
                         "preloaded here: ${PRELOAD_UNAVAILABLE}")
