@@ -24,17 +24,27 @@ case $build_jobs in
 esac
 
 # The packages, listed once. base: what every build needs (make is only a
-# Recommends of cmake). benchmark: Google Benchmark, its compare.py and the
-# SciPy it needs. test: everything the project's own tests use, so that none
-# of them skips (locales for localedef, valgrind for
-# scripts/library_coverage.sh, shellcheck for the scripts).
+# Recommends of cmake). tested: a build with the project's own tests
+# (BUILD_TESTING, on by default), which need GoogleTest. benchmark: Google
+# Benchmark, its compare.py and the SciPy it needs. test: what
+# scripts/run_tests.sh installs (locales for localedef, valgrind for
+# scripts/library_coverage.sh, shellcheck for the scripts). report_check:
+# Chromium and xmllint, which the tests of the HTML and JUnit reports use
+# and skip without, visibly. ci: all of them, and the Clang that CI builds
+# with as well, so that no test skips there.
 # shellcheck disable=SC2034
 base_packages=(cmake make g++ libjsoncpp-dev libsimdjson-dev)
 # shellcheck disable=SC2034
+tested_packages=("${base_packages[@]}" libgtest-dev)
+# shellcheck disable=SC2034
 benchmark_packages=(libbenchmark-dev libbenchmark-tools python3-scipy)
 # shellcheck disable=SC2034
-test_packages=("${base_packages[@]}" "${benchmark_packages[@]}" libgtest-dev
+test_packages=("${tested_packages[@]}" "${benchmark_packages[@]}"
                locales valgrind shellcheck)
+# shellcheck disable=SC2034
+report_check_packages=(chromium libxml2-utils)
+# shellcheck disable=SC2034
+ci_packages=("${test_packages[@]}" "${report_check_packages[@]}" clang-14)
 
 # The log of build and install steps: start_log DIR starts a section of
 # DIR/build.log (a script that runs another adds to the same log).
