@@ -157,6 +157,24 @@ configure_against() {
   fi
 }
 
+# run_summary JSON: "DOCUMENTS DEVIATING" of a run, from the "summary"
+# object that conformance_runner --json writes on a line of its own;
+# DEVIATING counts every document that does not conform (deviations,
+# changed texts, documents not read). Status 2 without a summary.
+run_summary() {
+  local line key value documents=""
+  local deviating=0
+  line=$(grep -m 1 '^  "summary": {' "$1" 2>/dev/null) ||
+    fail "no summary in $1"
+  documents=$(sed -n 's/.*[{ ]"documents": \([0-9][0-9]*\).*/\1/p' <<<"$line")
+  [ -n "$documents" ] || fail "no document count in the summary of $1"
+  for key in deviations text_changed not_read; do
+    value=$(sed -n "s/.*[{ ]\"$key\": \([0-9][0-9]*\).*/\1/p" <<<"$line")
+    deviating=$((deviating + ${value:-0}))
+  done
+  echo "$documents $deviating"
+}
+
 # loaded_jsoncpp PROGRAM: the real path of the libjsoncpp PROGRAM loads.
 # conformance_runner says it when it knows --version ("loaded jsoncpp X from
 # PATH"); otherwise, and for the other programs, ldd tells.
