@@ -34,14 +34,71 @@ function(add_skipped_test name reason)
   set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED: ")
 endfunction()
 
-# add_conformance_part(NAME SOURCE... [LINKS ...]): one folder of the
-# conformance runner as a static library conformance_NAME, its includes
-# rooted at conformance/ ("#include "reports/junit_report.h"").
+# fail_on_unknown(FUNCTION PREFIX LIST_KEYWORD...): stops the configuration
+# when the call of FUNCTION held arguments cmake_parse_arguments did not
+# take, or a word in capitals in one of the lists, which is a keyword the
+# function does not know (LINKS after SOURCES would otherwise be taken for a
+# source file).
+macro(fail_on_unknown function prefix)
+  if(${prefix}_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR
+      "${function}: unknown arguments: ${${prefix}_UNPARSED_ARGUMENTS}")
+  endif()
+  foreach(_keyword ${ARGN})
+    foreach(_value IN LISTS ${prefix}_${_keyword})
+      if(_value MATCHES "^[A-Z][A-Z_]*$")
+        message(FATAL_ERROR "${function}: unknown keyword ${_value}")
+      endif()
+    endforeach()
+  endforeach()
+endmacro()
+
+# add_conformance_part(NAME SOURCES file... [PUBLIC target...]
+#                      [PRIVATE target...] [ROOT dir]): one folder of the
+# conformance runner as the static library conformance_NAME, its includes
+# rooted at ROOT ("#include "reports/junit_report.h""). ROOT defaults to
+# CONFORMANCE_SOURCE_ROOT, which conformance/CMakeLists.txt sets, so that
+# the folders need not repeat it.
 function(add_conformance_part name)
-  cmake_parse_arguments(PART "" "" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
+  cmake_parse_arguments(PARSE_ARGV 1 PART "" "ROOT" "SOURCES;PUBLIC;PRIVATE")
+  fail_on_unknown("add_conformance_part(${name})" PART SOURCES PUBLIC PRIVATE)
+  if(NOT PART_SOURCES)
+    message(FATAL_ERROR "add_conformance_part(${name}): no SOURCES")
+  endif()
+  if(NOT DEFINED PART_ROOT)
+    set(PART_ROOT ${CONFORMANCE_SOURCE_ROOT})
+  endif()
+  if(NOT PART_ROOT)
+    message(FATAL_ERROR "add_conformance_part(${name}): no ROOT, and "
+                        "CONFORMANCE_SOURCE_ROOT is not set")
+  endif()
   add_library(conformance_${name} STATIC ${PART_SOURCES})
-  target_include_directories(conformance_${name} PUBLIC ${CONFORMANCE_SOURCE_ROOT})
+  target_include_directories(conformance_${name} PUBLIC ${PART_ROOT})
   target_link_libraries(conformance_${name}
     PUBLIC ${PART_PUBLIC}
     PRIVATE ${PART_PRIVATE} jsoncpp_conformance_options)
+endfunction()
+
+# add_preload_shim(TARGET SOURCES file... [LINKS target...]
+#                  [INCLUDES dir...] [WITHOUT_JSONCPP]): a library of our own
+# preloaded (LD_PRELOAD) in front of jsoncpp, or with WITHOUT_JSONCPP only
+# in front of the C library, to make it misbehave on purpose. Only where
+# PRELOAD_UNAVAILABLE is empty; elsewhere the tests that need it are
+# registered with add_skipped_test(NAME "${PRELOAD_UNAVAILABLE}"), or, in a
+# test program, skip on its SHIM_UNAVAILABLE (see add_runner_tests).
+function(add_preload_shim target)
+  cmake_parse_arguments(PARSE_ARGV 1 SHIM "WITHOUT_JSONCPP" ""
+                        "SOURCES;LINKS;INCLUDES")
+  fail_on_unknown("add_preload_shim(${target})" SHIM SOURCES LINKS INCLUDES)
+  if(PRELOAD_UNAVAILABLE)
+    message(FATAL_ERROR "add_preload_shim(${target}): shims cannot be "
+                        "preloaded here: ${PRELOAD_UNAVAILABLE}")
+  endif()
+  add_library(${target} MODULE ${SHIM_SOURCES})
+  target_include_directories(${target} PRIVATE ${SHIM_INCLUDES})
+  if(NOT SHIM_WITHOUT_JSONCPP)
+    target_link_libraries(${target} PRIVATE ${JSONCPP_TARGET})
+  endif()
+  target_link_libraries(${target} PRIVATE ${SHIM_LINKS} ${CMAKE_DL_LIBS}
+                                          jsoncpp_conformance_options)
 endfunction()

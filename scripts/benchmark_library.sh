@@ -22,7 +22,7 @@ if [ "${1:-}" = "--smoke" ]; then
 fi
 
 start_log "$build_dir"
-install_missing "${base_packages[@]}" "${benchmark_packages[@]}" libgtest-dev
+install_missing "${tested_packages[@]}" "${benchmark_packages[@]}"
 configure "$build_dir" -DCMAKE_BUILD_TYPE=Release
 build "$build_dir" --target library_benchmark
 "$build_dir/benchmark/library_benchmark" "${smoke[@]}" "$@" ||

@@ -37,7 +37,7 @@ corpus=${1:-$project_dir/corpus}
 rounds=${2:-$rounds}
 
 start_log "$build_dir"
-install_missing "${base_packages[@]}" libgtest-dev
+install_missing "${tested_packages[@]}"
 configure "$build_dir" -DCMAKE_BUILD_TYPE=Release
 build "$build_dir" \
   --target conformance_runner conformance_benchmark conformance_one_document \

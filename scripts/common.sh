@@ -24,17 +24,27 @@ case $build_jobs in
 esac
 
 # The packages, listed once. base: what every build needs (make is only a
-# Recommends of cmake). benchmark: Google Benchmark, its compare.py and the
-# SciPy it needs. test: everything the project's own tests use, so that none
-# of them skips (locales for localedef, valgrind for
-# scripts/library_coverage.sh, shellcheck for the scripts).
+# Recommends of cmake). tested: a build with the project's own tests
+# (BUILD_TESTING, on by default), which need GoogleTest. benchmark: Google
+# Benchmark, its compare.py and the SciPy it needs. test: what
+# scripts/run_tests.sh installs (locales for localedef, valgrind for
+# scripts/library_coverage.sh, shellcheck for the scripts). report_check:
+# Chromium and xmllint, which the tests of the HTML and JUnit reports use
+# and skip without, visibly. ci: all of them, and the Clang that CI builds
+# with as well, so that no test skips there.
 # shellcheck disable=SC2034
 base_packages=(cmake make g++ libjsoncpp-dev libsimdjson-dev)
 # shellcheck disable=SC2034
+tested_packages=("${base_packages[@]}" libgtest-dev)
+# shellcheck disable=SC2034
 benchmark_packages=(libbenchmark-dev libbenchmark-tools python3-scipy)
 # shellcheck disable=SC2034
-test_packages=("${base_packages[@]}" "${benchmark_packages[@]}" libgtest-dev
+test_packages=("${tested_packages[@]}" "${benchmark_packages[@]}"
                locales valgrind shellcheck)
+# shellcheck disable=SC2034
+report_check_packages=(chromium libxml2-utils)
+# shellcheck disable=SC2034
+ci_packages=("${test_packages[@]}" "${report_check_packages[@]}" clang-14)
 
 # The log of build and install steps: start_log DIR starts a section of
 # DIR/build.log (a script that runs another adds to the same log).
@@ -145,6 +155,24 @@ configure_against() {
       *) fail "the build in $dir found jsoncpp in '$found', not under $prefix" ;;
     esac
   fi
+}
+
+# run_summary JSON: "DOCUMENTS DEVIATING" of a run, from the "summary"
+# object that conformance_runner --json writes on a line of its own;
+# DEVIATING counts every document that does not conform (deviations,
+# changed texts, documents not read). Status 2 without a summary.
+run_summary() {
+  local line key value documents=""
+  local deviating=0
+  line=$(grep -m 1 '^  "summary": {' "$1" 2>/dev/null) ||
+    fail "no summary in $1"
+  documents=$(sed -n 's/.*[{ ]"documents": \([0-9][0-9]*\).*/\1/p' <<<"$line")
+  [ -n "$documents" ] || fail "no document count in the summary of $1"
+  for key in deviations text_changed not_read; do
+    value=$(sed -n "s/.*[{ ]\"$key\": \([0-9][0-9]*\).*/\1/p" <<<"$line")
+    deviating=$((deviating + ${value:-0}))
+  done
+  echo "$documents $deviating"
 }
 
 # loaded_jsoncpp PROGRAM: the real path of the libjsoncpp PROGRAM loads.

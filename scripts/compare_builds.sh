@@ -83,12 +83,21 @@ while [ $# -gt 0 ]; do
   esac
 done
 [ $# -ge 2 ] || usage
-prefix_a=$(absolute_prefix "$1")
-prefix_b=$(absolute_prefix "$2")
+
+# Each side's facts, by side (a, b): the prefix, its label, the shim
+# preloaded in its runs, and the build given in the environment or made here.
+sides=(a b)
+declare -A side_prefix side_label side_preload side_built side_dir
+side_prefix[a]=$(absolute_prefix "$1")
+side_prefix[b]=$(absolute_prefix "$2")
 shift 2
 paths=("$@")
-[ -z "${PRELOAD_A:-}" ] || check_preload "$PRELOAD_A"
-[ -z "${PRELOAD_B:-}" ] || check_preload "$PRELOAD_B"
+side_label=([a]="A (old)" [b]="B (new)")
+side_preload=([a]=${PRELOAD_A:-} [b]=${PRELOAD_B:-})
+side_built=([a]=${BUILT_A:-} [b]=${BUILT_B:-})
+for side in "${sides[@]}"; do
+  [ -z "${side_preload[$side]}" ] || check_preload "${side_preload[$side]}"
+done
 
 build_root=${BUILD_ROOT:-$project_dir/build-compare}
 mkdir -p "$build_root"
@@ -118,56 +127,58 @@ build_side() {
   grep -- '^-- jsoncpp ' "$build_log" | tail -n 1 | sed 's/^-- /  /' >&2 || true
 }
 
-# side_programs DIR: the programs of a side's build that must load its
-# jsoncpp.
-side_programs() {
-  local dir=$1 runner
-  echo "$dir/conformance/conformance_runner"
-  for runner in "${case_runners[@]}"; do
-    echo "$dir/$runner/$runner"
-  done
-  [ "$throughput" = no ] || echo "$dir/benchmark/library_benchmark"
+# side_program SIDE NAME: the path of the program NAME (conformance_runner,
+# a case runner or library_benchmark) in SIDE's build.
+side_program() {
+  case $2 in
+    conformance_runner) echo "${side_dir[$1]}/conformance/conformance_runner" ;;
+    library_benchmark) echo "${side_dir[$1]}/benchmark/library_benchmark" ;;
+    *) echo "${side_dir[$1]}/$2/$2" ;;
+  esac
 }
 
-# check_side PREFIX PROGRAM...: the programs are there and load the jsoncpp
-# under PREFIX.
+# check_side SIDE: the programs of SIDE's build are there and load the
+# jsoncpp under its prefix.
 check_side() {
-  local prefix=$1 program
-  shift
-  for program in "$@"; do
-    [ -x "$program" ] || fail "$program was not built"
+  local side=$1 name
+  local programs=()
+  for name in conformance_runner "${case_runners[@]}"; do
+    programs+=("$(side_program "$side" "$name")")
   done
-  check_loads_from "$prefix" "$@"
+  [ "$throughput" = no ] || programs+=("$(side_program "$side" library_benchmark)")
+  for name in "${programs[@]}"; do
+    [ -x "$name" ] || fail "$name was not built"
+  done
+  check_loads_from "${side_prefix[$side]}" "${programs[@]}"
 }
 
-if [ -z "${BUILT_A:-}" ] || [ -z "${BUILT_B:-}" ]; then
+if [ -z "${side_built[a]}" ] || [ -z "${side_built[b]}" ]; then
   packages=("${base_packages[@]}")
   [ "$throughput" = no ] || packages+=("${benchmark_packages[@]}")
   install_missing "${packages[@]}"
 fi
-dir_a=${BUILT_A:-$build_root/a}
-dir_b=${BUILT_B:-$build_root/b}
-[ -n "${BUILT_A:-}" ] || build_side "$prefix_a" "$dir_a"
-# A is checked before B is built: a wrong prefix fails early.
-mapfile -t programs_a < <(side_programs "$dir_a")
-check_side "$prefix_a" "${programs_a[@]}"
-if [ -z "${BUILT_B:-}" ]; then
-  if [ -z "${BUILT_A:-}" ] && [ "$prefix_b" = "$prefix_a" ]; then
-    dir_b=$dir_a
-  else
-    build_side "$prefix_b" "$dir_b"
+# A is checked before B is built: a wrong prefix fails early. Two sides of
+# the same prefix, neither given, share one build.
+for side in "${sides[@]}"; do
+  side_dir[$side]=${side_built[$side]:-$build_root/$side}
+  if [ -z "${side_built[$side]}" ]; then
+    if [ "$side" = b ] && [ -z "${side_built[a]}" ] &&
+       [ "${side_prefix[b]}" = "${side_prefix[a]}" ]; then
+      side_dir[b]=${side_dir[a]}
+    else
+      build_side "${side_prefix[$side]}" "${side_dir[$side]}"
+    fi
   fi
-fi
-mapfile -t programs_b < <(side_programs "$dir_b")
-check_side "$prefix_b" "${programs_b[@]}"
+  check_side "$side"
+done
 
-# run_side PRELOAD PROGRAM ARGUMENT...: the program, with the shim preloaded
-# when one is given (AddressSanitizer then lets it come first).
+# run_side SIDE PROGRAM ARGUMENT...: the program, with SIDE's shim preloaded
+# when it has one (AddressSanitizer then lets it come first).
 run_side() {
-  local preload=$1 program=$2
+  local shim=${side_preload[$1]} program=$2
   shift 2
-  if [ -n "$preload" ]; then
-    LD_PRELOAD="$preload${LD_PRELOAD:+:$LD_PRELOAD}" \
+  if [ -n "$shim" ]; then
+    LD_PRELOAD="$shim${LD_PRELOAD:+:$LD_PRELOAD}" \
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
       "$program" "$@"
   else
@@ -175,67 +186,52 @@ run_side() {
   fi
 }
 
-describe() {
-  echo "$1: $(shown "$2"), jsoncpp from $(shown "$3")${4:+ with LD_PRELOAD=$4}"
-}
-describe "A (old)" "$prefix_a" "$(loaded_jsoncpp "${programs_a[0]}")" "${PRELOAD_A:-}"
-describe "B (new)" "$prefix_b" "$(loaded_jsoncpp "${programs_b[0]}")" "${PRELOAD_B:-}"
+for side in "${sides[@]}"; do
+  library=$(loaded_jsoncpp "$(side_program "$side" conformance_runner)")
+  echo "${side_label[$side]}: $(shown "${side_prefix[$side]}")," \
+       "jsoncpp from $(shown "$library")${side_preload[$side]:+ with LD_PRELOAD=${side_preload[$side]}}"
+done
 
 results=$build_root/results
 mkdir -p "$results"
 
 # -- Conformance. A's results are B's baseline; A's own report is kept in
-# the results, not shown: a deviation both builds have is no change.
+# the results, not shown: a deviation both builds have is no change. B runs
+# as the one shard of one, so that its results can be both reported in full
+# and compared with A's.
 echo
 echo "== conformance_runner"
 runner_arguments=(--jobs "$build_jobs" "${runner_options[@]}")
-status=0
-run_side "${PRELOAD_A:-}" "${programs_a[0]}" "${runner_arguments[@]}" \
-  --json "$results/a.json" -- "${paths[@]}" >"$results/conformance_a.txt" ||
-  status=$?
-[ "$status" -le 1 ] || fail "the run against $prefix_a failed (status $status)"
-# B runs as the one shard of one, so that its results can be both reported
-# in full and compared with A's.
-status=0
-run_side "${PRELOAD_B:-}" "${programs_b[0]}" "${runner_arguments[@]}" \
-  --shard 0/1 --json "$results/b.json" -- "${paths[@]}" \
-  >"$results/conformance_b.txt" || status=$?
-[ "$status" -le 1 ] || fail "the run against $prefix_b failed (status $status)"
+declare -A shard=([a]="" [b]="0/1") deviating documents
+for side in "${sides[@]}"; do
+  status=0
+  run_side "$side" "$(side_program "$side" conformance_runner)" \
+    "${runner_arguments[@]}" ${shard[$side]:+--shard "${shard[$side]}"} \
+    --json "$results/$side.json" -- "${paths[@]}" \
+    >"$results/conformance_$side.txt" || status=$?
+  [ "$status" -le 1 ] ||
+    fail "the run against ${side_prefix[$side]} failed (status $status)"
+done
 conformance_status=0
-"${programs_b[0]}" --merge --baseline "$results/a.json" "$results/b.json" |
-  tee "$results/conformance_changes.txt" || conformance_status=$?
+"$(side_program b conformance_runner)" --merge --baseline "$results/a.json" \
+  "$results/b.json" | tee "$results/conformance_changes.txt" || conformance_status=$?
 [ "$conformance_status" -le 1 ] ||
   fail "comparing B's results with A's failed (status $conformance_status)"
 
-# deviating SUMMARY_FILE: "D N", D of N documents deviating, from the
-# runner's summary line.
-deviating() {
-  local line
-  line=$(tail -n 1 "$1")
-  case $line in
-    "All "*" documents conform")
-      line=${line#All }
-      echo "0 ${line%% *}" ;;
-    [0-9]*/[0-9]*" documents conform"*)
-      local conform=${line%%/*} rest=${line#*/}
-      echo "$((${rest%% *} - conform)) ${rest%% *}" ;;
-    *) fail "no summary line at the end of $1" ;;
-  esac
-}
 # Not read from a process substitution, whose failure would be lost.
-counts=$(deviating "$results/conformance_a.txt") || exit 2
-read -r deviating_a documents_a <<<"$counts"
-counts=$(deviating "$results/conformance_b.txt") || exit 2
-read -r deviating_b documents_b <<<"$counts"
-conformance_state="A: $deviating_a of $documents_a documents deviate; B:"
+for side in "${sides[@]}"; do
+  counts=$(run_summary "$results/$side.json") || exit 2
+  read -r "documents[$side]" "deviating[$side]" <<<"$counts"
+done
+conformance_state="A: ${deviating[a]} of ${documents[a]} documents deviate; B:"
 if [ "$conformance_status" -eq 0 ]; then
   conformance_verdict="no change"
-  conformance_state+=" the same $deviating_b"
+  conformance_state+=" the same ${deviating[b]}"
 else
   changed=$(sed -n 's/^\([0-9]*\) document(s) changed, \([0-9]*\) added, \([0-9]*\) removed\(; .* gone\)\{0,1\}$/\1 changed, \2 added, \3 removed\4/p' \
               "$results/conformance_changes.txt")
   conformance_verdict="documents differ (${changed:-see above})"
-  conformance_state+=" $deviating_b of $documents_b"
+  conformance_state+=" ${deviating[b]} of ${documents[b]}"
 fi
 
 # -- The case runners. normalise_report REPORT: one line per case and
@@ -302,21 +298,14 @@ passed() {
 
 suite_changed=0
 suite_state=()
-for index in "${!case_runners[@]}"; do
-  runner=${case_runners[$index]}
-  program_a=${programs_a[$((index + 1))]}
-  program_b=${programs_b[$((index + 1))]}
+for runner in "${case_runners[@]}"; do
   echo
   echo "== $runner"
-  for side in a b; do
-    if [ "$side" = a ]; then
-      preload=${PRELOAD_A:-} program=$program_a
-    else
-      preload=${PRELOAD_B:-} program=$program_b
-    fi
+  for side in "${sides[@]}"; do
     # A case runner's status is its own (suite_runner always exits with 0):
     # the report's summary line tells how it went.
-    run_side "$preload" "$program" >"$results/${runner}_$side.txt" 2>&1 || true
+    run_side "$side" "$(side_program "$side" "$runner")" \
+      >"$results/${runner}_$side.txt" 2>&1 || true
     normalise_report "$results/${runner}_$side.txt" >"$results/${runner}_$side.cases"
   done
   passed_a=$(passed "$results/${runner}_a.txt")
@@ -353,10 +342,11 @@ if [ "$throughput" = yes ]; then
   python=/usr/bin/python3
   [ -x "$python" ] || python=python3
   report=$build_root/throughput.txt
-  PRELOAD_A="${PRELOAD_A:-}" PRELOAD_B="${PRELOAD_B:-}" \
+  PRELOAD_A="${side_preload[a]}" PRELOAD_B="${side_preload[b]}" \
     "$python" "$project_dir/benchmark/throughput_comparison.py" \
       --work-dir "$build_root/throughput" "${throughput_options[@]}" \
-      "${programs_a[-1]}" "${programs_b[-1]}" -- "${benchmark_options[@]}" \
+      "$(side_program a library_benchmark)" "$(side_program b library_benchmark)" \
+      -- "${benchmark_options[@]}" \
       2>>"$build_log" | tee "$report" || throughput_status=$?
   [ "$throughput_status" -le 1 ] ||
     fail "the throughput comparison failed (status $throughput_status;" \

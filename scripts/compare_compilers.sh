@@ -27,7 +27,7 @@ build_root=${BUILD_DIR:-$project_dir/build-compilers}
 # What the shims' build needs; a failed install is an error here (status 2),
 # not a difference.
 start_log "$build_root"
-install_missing "${base_packages[@]}" libgtest-dev
+install_missing "${tested_packages[@]}"
 
 # The shims that the deviation tests use, in their order.
 shims=()

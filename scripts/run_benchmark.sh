@@ -101,7 +101,7 @@ for section in "${selected[@]}"; do
 done
 
 start_log "$build_dir"
-install_missing "${base_packages[@]}" "${benchmark_packages[@]}" libgtest-dev
+install_missing "${tested_packages[@]}" "${benchmark_packages[@]}"
 configure "$build_dir" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON
 for section in "${selected[@]}"; do
   echo "== Benchmark section: $section"

@@ -2,6 +2,7 @@
 // line: directory entries that are no document to read, files it cannot
 // read in full, and --baseline and --merge inputs that are not what they
 // claim to be. None of it may be charged to the library.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
@@ -15,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/runner_process.h"
+#include "runner_process.h"
 #include "support/sanitizer.h"
 #include "support/test_files.h"
 
@@ -23,7 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using runner_process::contains;
+using ::testing::HasSubstr;
+using ::testing::Not;
 using runner_process::RunnerRun;
 
 std::size_t occurrences(const std::string& text, const std::string& part) {
@@ -105,37 +107,33 @@ TEST_F(UnreadInputsTest, EntriesThatCannotBeReadAreListedAndTheRunIsOpen) {
                                 "--json", json, "--html", html, "--junit", junit,
                                 corpus_});
   EXPECT_EQ(2, run.status_) << run.out_ << run.err_;
-  EXPECT_TRUE(contains(run.err_, std::to_string(entries.size()) +
-                                     " document(s) could not be read in full"))
-      << run.err_;
+  EXPECT_THAT(run.err_, HasSubstr(std::to_string(entries.size()) +
+                                     " document(s) could not be read in full"));
   for (const Entry& entry : entries) {
-    EXPECT_TRUE(contains(run.out_, std::string("* ") + entry.name + " not read:\n"
+    EXPECT_THAT(run.out_, HasSubstr(std::string("* ") + entry.name + " not read:\n"
                                   "  Reason    : " + entry.reason + "\n"))
         << entry.name << "\n" << run.out_;
-    EXPECT_TRUE(contains(test_files::read(json), std::string("\"not_read\": \"") +
+    EXPECT_THAT(test_files::read(json), HasSubstr(std::string("\"not_read\": \"") +
                                                      entry.reason + "\""))
         << entry.name;
   }
-  EXPECT_FALSE(contains(run.out_, "deviation"));
-  EXPECT_TRUE(contains(run.out_, "Note: " + corpus_ + "y_same.json is the same file as " +
-                                    corpus_ + "y_a.json: checked once\n"))
-      << run.out_;
-  EXPECT_TRUE(contains(run.out_, "1/" + std::to_string(entries.size() + 1) +
+  EXPECT_THAT(run.out_, Not(HasSubstr("deviation")));
+  EXPECT_THAT(run.out_, HasSubstr("Note: " + corpus_ + "y_same.json is the same file as " +
+                                    corpus_ + "y_a.json: checked once\n"));
+  EXPECT_THAT(run.out_, HasSubstr("1/" + std::to_string(entries.size() + 1) +
                                     " documents conform (" +
-                                    std::to_string(entries.size()) + " not read)\n"))
-      << run.out_;
-  EXPECT_TRUE(contains(test_files::read(json), "\"not_read\": " +
+                                    std::to_string(entries.size()) + " not read)\n"));
+  EXPECT_THAT(test_files::read(json), HasSubstr("\"not_read\": " +
                                                    std::to_string(entries.size()) + "}"));
-  EXPECT_TRUE(contains(test_files::read(json),
-                       "\"duplicates\": [\n    {\"path\": \"" + corpus_ +
+  EXPECT_THAT(test_files::read(json),
+                       HasSubstr("\"duplicates\": [\n    {\"path\": \"" + corpus_ +
                            "y_same.json\", \"same_as\": \"" + corpus_ +
-                           "y_a.json\"}\n  ],\n"))
-      << test_files::read(json);
+                           "y_a.json\"}\n  ],\n"));
   // No outcome shown for what was not read: y_a.json's is the page's one.
   const std::string page = test_files::read(html);
   EXPECT_EQ(entries.size(), occurrences(page, "<tr class=\"doc not_read\">"));
   EXPECT_EQ(1u, occurrences(page, "<td class=\"cell "));
-  EXPECT_TRUE(contains(page, "1 of " + std::to_string(entries.size() + 1) +
+  EXPECT_THAT(page, HasSubstr("1 of " + std::to_string(entries.size() + 1) +
                                  " documents conform, <span class=\"bad\">" +
                                  std::to_string(entries.size()) + " not read</span>"));
   // The runner's errors, not failures of the library.
@@ -154,10 +152,9 @@ TEST_F(UnreadInputsTest, ADocumentOverTheMemoryCapWhileReadIsNotRead) {
   test_files::write(corpus_ + "y_b.json", "[2]");
   const RunnerRun run = runner({"--memory-limit", "64", "--profile", "rfc8259", corpus_});
   EXPECT_EQ(2, run.status_) << run.out_ << run.err_;
-  EXPECT_TRUE(contains(run.out_, "* y_big.json not read:\n"
-                                "  Reason    : over the memory limit of 64 MiB while read\n"))
-      << run.out_;
-  EXPECT_TRUE(contains(run.out_, "1/2 documents conform (1 not read)\n")) << run.out_;
+  EXPECT_THAT(run.out_, HasSubstr("* y_big.json not read:\n"
+                                "  Reason    : over the memory limit of 64 MiB while read\n"));
+  EXPECT_THAT(run.out_, HasSubstr("1/2 documents conform (1 not read)\n"));
 }
 
 // --baseline and --merge read regular files of bounded size only.
@@ -177,8 +174,7 @@ TEST_F(UnreadInputsTest, ResultsInputsMustBeRegularFilesOfBoundedSize) {
           std::vector<std::string>{"--merge", input.file}}) {
       const RunnerRun run = runner(args);
       EXPECT_EQ(2, run.status_) << args[0] << " " << input.file;
-      EXPECT_TRUE(contains(run.err_, input.file + ": cannot be read: " + input.why))
-          << run.err_;
+      EXPECT_THAT(run.err_, HasSubstr(input.file + ": cannot be read: " + input.why));
     }
   }
 }

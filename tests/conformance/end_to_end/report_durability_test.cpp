@@ -4,7 +4,7 @@
 // line. A shim over the C library logs those calls and fails the one chosen.
 #include <gtest/gtest.h>
 
-#include "support/run_program.h"
+#include "runner_process.h"
 #include "support/test_files.h"
 
 #include <cstdlib>
@@ -72,7 +72,7 @@ std::vector<const Call*> renames(const std::vector<Call>& calls) {
 class ReportDurabilityTest : public ::testing::Test {
 protected:
   void SetUp() override {
-#ifndef IO_SHIM
+#ifndef IO_FAULTS_SHIM
     GTEST_SKIP() << "no preloaded shim: " << SHIM_UNAVAILABLE;
 #endif
     const char* tmp = std::getenv("TMPDIR");
@@ -93,12 +93,10 @@ protected:
   run_program::Result run(const std::vector<std::string>& args,
                           const std::string& fail = std::string()) {
     fs::remove(log());
-    run_program::Options options;
-    options.argv_ = {CONFORMANCE_RUNNER};
-    options.argv_.insert(options.argv_.end(), args.begin(), args.end());
+    run_program::Options options = runner_process::options(args);
     options.workingDirectory_ = work_.string();
-#ifdef IO_SHIM
-    options.preload_ = IO_SHIM;
+#ifdef IO_FAULTS_SHIM
+    options.preload_ = IO_FAULTS_SHIM;
 #endif
     options.set_ = {"IO_SHIM_WATCH=" + work_.string(), "IO_SHIM_LOG=" + log().string(),
                     "IO_SHIM_FAIL=" + fail};

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "support/run_program.h"
+#include "runner_process.h"
 #include "support/test_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-using RunnerRun = run_program::Result;
+using runner_process::RunnerRun;
 
 class KindsTest : public ::testing::Test {
 protected:
@@ -37,9 +37,7 @@ protected:
   // The runner with the arguments, shims preloaded when given (a list
   // separated by ':').
   RunnerRun runner(const std::vector<std::string>& args, const char* shim = nullptr) {
-    run_program::Options options;
-    options.argv_ = {CONFORMANCE_RUNNER};
-    options.argv_.insert(options.argv_.end(), args.begin(), args.end());
+    run_program::Options options = runner_process::options(args);
     if (shim != nullptr) options.preload_ = shim;
     options.timeLimitSeconds_ = 240;
     return run_program::run(options);
@@ -62,6 +60,11 @@ protected:
 };
 
 bool shimsMissing() { return std::string(SHIM_UNAVAILABLE) != ""; }
+#ifndef HANG_SHIM  // not built: the tests that need them skip first
+#define HANG_SHIM ""
+#define CRASH_SHIM ""
+#define ALTER_VALUES_SHIM ""
+#endif
 
 std::size_t count(const std::string& text, const std::string& part) {
   std::size_t found = 0;

@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "support/external_program.h"
-#include "support/run_program.h"
+#include "runner_process.h"
 #include "support/test_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-using RunnerRun = run_program::Result;
+using runner_process::RunnerRun;
 
 // The documents most tests run: four deviate, one has a hostile name and
 // a text with a zero byte, invalid UTF-8 and markup characters.
@@ -70,9 +70,7 @@ protected:
   // the given NAME=VALUE ones set.
   RunnerRun runner(const std::vector<std::string>& args,
                    const std::vector<std::string>& environment = {}) {
-    run_program::Options options;
-    options.argv_ = {CONFORMANCE_RUNNER};
-    options.argv_.insert(options.argv_.end(), args.begin(), args.end());
+    run_program::Options options = runner_process::options(args);
     options.set_ = environment;
     return run_program::run(options);
   }

@@ -6,7 +6,7 @@
 // disk. Devices are nodes the test makes in its own directory.
 #include <gtest/gtest.h>
 
-#include "support/run_program.h"
+#include "runner_process.h"
 #include "support/test_files.h"
 
 #include <signal.h>
@@ -29,13 +29,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using RunnerRun = run_program::Result;
+using runner_process::RunnerRun;
 
 // The runner with these arguments, in DIRECTORY.
 run_program::Options runner(const fs::path& directory, const std::vector<std::string>& args) {
-  run_program::Options options;
-  options.argv_ = {CONFORMANCE_RUNNER};
-  options.argv_.insert(options.argv_.end(), args.begin(), args.end());
+  run_program::Options options = runner_process::options(args);
   options.workingDirectory_ = directory.string();
   return options;
 }

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "support/run_program.h"
+#include "runner_process.h"
 #include "support/sanitizer.h"
 #include "support/test_files.h"
 
@@ -30,7 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using RunnerRun = run_program::Result;
+using runner_process::RunnerRun;
 
 std::vector<std::string> namesIn(const fs::path& directory) {
   std::vector<std::string> names;
@@ -45,9 +45,7 @@ std::vector<std::string> namesIn(const fs::path& directory) {
 run_program::Options runnerOptions(const std::vector<std::string>& args,
                                    const char* shim = nullptr,
                                    const std::vector<std::string>& environment = {}) {
-  run_program::Options options;
-  options.argv_ = {CONFORMANCE_RUNNER};
-  options.argv_.insert(options.argv_.end(), args.begin(), args.end());
+  run_program::Options options = runner_process::options(args);
   options.set_ = environment;
   if (shim != nullptr) options.preload_ = shim;
   return options;
@@ -937,14 +935,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, TerminalTest, ::testing::ValuesIn(kTerminalCases
 
 // The report on a small corpus of reviewed documents, byte for byte.
 TEST(RunnerGoldenTest, ReportOnFixtureCorpus) {
-  const RunnerRun run = runRunner({TEST_SOURCE_DIR "/fixtures"});
+  const RunnerRun run = runRunner({REPORTS_TEST_DATA "/fixtures"});
   EXPECT_EQ(run.status_, 1);
   EXPECT_EQ(run.err_, "");
-  const std::string golden = test_files::read(TEST_SOURCE_DIR "/golden/fixtures_report.txt");
+  const std::string golden = test_files::read(REPORTS_TEST_DATA "/golden/fixtures_report.txt");
   if (run.out_ != golden) {
     test_files::write(TEST_BINARY_DIR "/fixtures_report.actual", run.out_);
     ADD_FAILURE() << "the report differs from golden/fixtures_report.txt; see\n  diff "
-                  << TEST_SOURCE_DIR "/golden/fixtures_report.txt "
+                  << REPORTS_TEST_DATA "/golden/fixtures_report.txt "
                   << TEST_BINARY_DIR "/fixtures_report.actual";
   }
 }

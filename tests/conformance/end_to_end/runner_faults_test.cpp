@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "support/run_program.h"
+#include "runner_process.h"
 #include "support/test_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using RunnerRun = run_program::Result;
+using runner_process::RunnerRun;
 
 std::string text(simdjson::dom::element element) {
   return std::string(std::string_view(element));
@@ -78,9 +78,7 @@ protected:
   }
 
   static run_program::Options runner(const std::vector<std::string>& args) {
-    run_program::Options options;
-    options.argv_ = {CONFORMANCE_RUNNER};
-    options.argv_.insert(options.argv_.end(), args.begin(), args.end());
+    run_program::Options options = runner_process::options(args);
     return options;
   }
   static RunnerRun runRunner(const std::vector<std::string>& args) {

@@ -1,6 +1,7 @@
 // --baseline and --merge inputs through the command line: a results file
 // that contradicts itself is refused naming the record, documents are
 // matched by their path, and shards of different runs do not merge.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "cli/runner_process.h"
+#include "runner_process.h"
 #include "support/test_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using runner_process::contains;
+using ::testing::HasSubstr;
 using runner_process::RunnerRun;
 
 class ResultsInputsTest : public ::testing::Test {
@@ -76,7 +77,7 @@ TEST_F(ResultsInputsTest, ABaselineThatContradictsItselfIsRefusedNamingTheRecord
     const RunnerRun run = runner({"--profile", "rfc8259", "--profile", "strict",
                                   "--baseline", path, documents});
     EXPECT_EQ(2, run.status_) << baseline.name;
-    EXPECT_TRUE(contains(run.err_, path + ": not a conformance runner output: " +
+    EXPECT_THAT(run.err_, HasSubstr(path + ": not a conformance runner output: " +
                                       baseline.error))
         << baseline.name << ": " << run.err_;
   }
@@ -92,11 +93,9 @@ TEST_F(ResultsInputsTest, DocumentsOfOneNameAreMatchedByTheirPath) {
   test_files::write(b + "y_x.json", "[2,]");
   const RunnerRun run = runner({"--profile", "rfc8259", "--baseline", base, b, a});
   EXPECT_EQ(1, run.status_) << run.err_;
-  EXPECT_TRUE(contains(run.out_, root_ + "b/y_x.json rfc8259: accepted -> rejected\n"))
-      << run.out_;
-  EXPECT_TRUE(contains(run.out_, "1 document(s) changed, 0 added, 0 removed; 1 kind(s) added, "
-                                 "0 gone\n"))
-      << run.out_;
+  EXPECT_THAT(run.out_, HasSubstr(root_ + "b/y_x.json rfc8259: accepted -> rejected\n"));
+  EXPECT_THAT(run.out_, HasSubstr("1 document(s) changed, 0 added, 0 removed; 1 kind(s) added, "
+                                 "0 gone\n"));
 }
 
 // Shards record what their run's documents were; a merge of shards of two
@@ -120,9 +119,8 @@ TEST_F(ResultsInputsTest, ShardsOfDifferentRunsDoNotMerge) {
     }
     const RunnerRun run = runner(merge);
     EXPECT_EQ(2, run.status_) << runs[0].front();
-    EXPECT_TRUE(contains(run.err_, "shard1.json: not a shard of the same run as " + root_ +
-                                      "shard0.json: inputs \""))
-        << run.err_;
+    EXPECT_THAT(run.err_, HasSubstr("shard1.json: not a shard of the same run as " + root_ +
+                                      "shard0.json: inputs \""));
   }
 }
 
