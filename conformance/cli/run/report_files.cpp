@@ -5,7 +5,7 @@
 #include "support/output_file.h"
 #include "reports/baseline.h"
 #include "model/kind_tally.h"
-#include "model/known_kinds.h"
+#include "reports/known_kinds.h"
 #include "reports/markup/html_report.h"
 #include "reports/json_report.h"
 #include "reports/markup/junit_report.h"
