@@ -1,5 +1,7 @@
 #include "cli/command_line/options.h"
 
+#include "cli/command_line/report_targets.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -380,17 +382,13 @@ bool readArgument(CommandLine& line, RunOptions& options, std::string& error) {
 // --- What only shows once the whole command line is read.
 
 bool checkDistinctOutputs(const RunOptions& options, std::string& error) {
-  const std::pair<const char*, const std::string*> outputs[] = {
-      {"--json", &options.jsonPath_},
-      {"--junit", &options.junitPath_},
-      {"--html", &options.htmlPath_},
-      {"--write-known", &options.writeKnownPath_}};
-  for (std::size_t i = 0; i < 4; ++i) {
-    for (std::size_t j = i + 1; j < 4; ++j) {
-      if (!outputs[i].second->empty() &&
-          *outputs[i].second == *outputs[j].second) {
-        error = std::string(outputs[i].first) + " and " + outputs[j].first +
-                " name the same file";
+  const std::vector<ReportTarget>& targets = reportTargets();
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    const std::string& path = targetPath(options, targets[i]);
+    for (std::size_t j = i + 1; j < targets.size(); ++j) {
+      if (!path.empty() && path == targetPath(options, targets[j])) {
+        error = std::string(targets[i].option_) + " and " +
+                targets[j].option_ + " name the same file";
         return false;
       }
     }

@@ -8,15 +8,15 @@
 
 namespace conformance {
 
-ExitStatus runConformance(const RunOptions& options) {
+ExitStatus runConformance(const RunOptions& options, const Console& console) {
   std::string error;
   RunPlan plan;
   if (!planRun(options, plan, error)) return fail(error);
   RunOutcome outcome;
-  if (!executeRun(options, plan, outcome, error)) return fail(error);
+  if (!executeRun(options, plan, console, outcome, error)) return fail(error);
   if (options.minimize_ && !minimizeKinds(options, plan, outcome, error))
     return fail(error);
-  return reportRun(options, plan, outcome);
+  return reportRun(options, plan, outcome, console);
 }
 
 } // namespace conformance

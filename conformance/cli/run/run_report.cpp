@@ -22,18 +22,19 @@ ExitStatus withUnread(const SummaryCounts& counts, ExitStatus status) {
               " document(s) could not be read in full (see their records)");
 }
 
-void printRecords(RecordChoice records, const RunResults& results) {
+void printRecords(const Console& console, RecordChoice records,
+                  const RunResults& results) {
   std::set<std::string> printed;
   for (const DocumentResult& result : results.documents_) {
     // A document not read always has its record: the run could not judge it.
     if (!result.notRead_.empty()) {
-      print(formatRecord(result));
+      console.print(formatRecord(result));
       continue;
     }
     if (!result.deviates_ || records == RecordChoice::None) continue;
     if (records == RecordChoice::Kinds && !printed.insert(result.kind_).second)
       continue;
-    print(formatRecord(result));
+    console.print(formatRecord(result));
   }
 }
 
@@ -57,21 +58,21 @@ std::vector<std::string> checkKnown(const RunPlan& plan, std::vector<KindEntry>&
 }
 
 ExitStatus printReport(const RunOptions& options, const RunPlan& plan,
-                       const RunOutcome& outcome) {
-  printRecords(plan.records_, outcome.results_);
+                       const RunOutcome& outcome, const Console& console) {
+  printRecords(console, plan.records_, outcome.results_);
   for (const Duplicate& duplicate : plan.duplicates_)
-    print(formatDuplicateNote(duplicate));
+    console.print(formatDuplicateNote(duplicate));
   if (outcome.saved_ > 0)
-    print(std::to_string(outcome.saved_) + " deviating document(s) saved in " +
-          escapeBytes(options.findingsDirectory_) + "\n");
+    console.print(std::to_string(outcome.saved_) + " deviating document(s) saved in " +
+                  escapeBytes(options.findingsDirectory_) + "\n");
   std::vector<KindEntry> kinds = outcome.results_.kinds_;
   SummaryCounts counts = outcome.counts_;
   std::vector<std::string> notSeen;
   if (plan.knownGiven_) notSeen = checkKnown(plan, kinds, counts);
-  print(formatKindsTable(kinds, plan.knownGiven_));
-  print(formatNotSeen(notSeen));
-  print(formatSummary(counts));
-  std::fflush(textReport());
+  console.print(formatKindsTable(kinds, plan.knownGiven_));
+  console.print(formatNotSeen(notSeen));
+  console.print(formatSummary(counts));
+  console.flush();
   if (plan.knownGiven_)
     return counts.newKinds_.empty() ? ExitStatus::AllConform : ExitStatus::Deviations;
   return counts.conforming_ == counts.documents_ ? ExitStatus::AllConform
@@ -81,13 +82,13 @@ ExitStatus printReport(const RunOptions& options, const RunPlan& plan,
 } // namespace
 
 ExitStatus reportRun(const RunOptions& options, const RunPlan& plan,
-                     const RunOutcome& outcome) {
+                     const RunOutcome& outcome, const Console& console) {
   // --baseline: only what changed is printed; the files are written as usual.
   const ExitStatus status = withUnread(
       outcome.counts_,
       options.baselinePath_.empty()
-          ? printReport(options, plan, outcome)
-          : printBaselineComparison(plan.baseline_, outcome.results_));
+          ? printReport(options, plan, outcome, console)
+          : printBaselineComparison(console, plan.baseline_, outcome.results_));
   std::string error;
   if (!writeReportFiles(options, outcome.results_, error)) return fail(error);
   return status;

@@ -1,6 +1,7 @@
 // The runner's command line read from its table of options: every option
 // with its value, the values refused, and --help generated from the table.
 #include "cli/command_line/options.h"
+#include "cli/command_line/report_targets.h"
 #include "cli/command_line/version.h"
 
 #include <gtest/gtest.h>
@@ -238,6 +239,26 @@ TEST(OptionsTest, HelpListsEveryOptionOfTheTable) {
     const std::string firstLine = std::string(entry.help_).substr(
         0, std::string(entry.help_).find('\n'));
     EXPECT_NE(help.find(firstLine + "\n"), std::string::npos) << entry.name_;
+  }
+}
+
+// Every report file is an option taking FILE that lands in its own path,
+// and any two naming one file are refused.
+TEST(ReportTargetsTest, EachIsAFileOptionAndNoTwoShareAFile) {
+  const std::vector<ReportTarget>& targets = reportTargets();
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    const Parsed alone = parse({targets[i].option_, "out"});
+    ASSERT_TRUE(alone.ok) << alone.error;
+    EXPECT_EQ(targetPath(alone.options, targets[i]), "out");
+    EXPECT_EQ(textReportStream(alone.options), stdout);
+    EXPECT_EQ(textReportStream(parse({targets[i].option_, "-"}).options), stderr);
+    for (std::size_t j = i + 1; j < targets.size(); ++j) {
+      const Parsed both =
+          parse({targets[j].option_, "same", targets[i].option_, "same"});
+      EXPECT_FALSE(both.ok);
+      EXPECT_EQ(both.error, std::string(targets[i].option_) + " and " +
+                                targets[j].option_ + " name the same file");
+    }
   }
 }
 
