@@ -236,9 +236,44 @@ TEST(OptionsTest, HelpListsEveryOptionOfTheTable) {
     std::string listed = std::string("\n  ") + entry.name_;
     if (takesValue(entry)) listed += std::string(" ") + entry.placeholder_;
     EXPECT_NE(help.find(listed + "  "), std::string::npos) << listed;
-    const std::string firstLine = std::string(entry.help_).substr(
-        0, std::string(entry.help_).find('\n'));
+    const std::string shown = withValues(entry, entry.help_);
+    const std::string firstLine = shown.substr(0, shown.find('\n'));
     EXPECT_NE(help.find(firstLine + "\n"), std::string::npos) << entry.name_;
+  }
+}
+
+// A number option takes both ends of its range and refuses what is no
+// number with its own refusal; --help's default is the one parsing leaves.
+TEST(OptionsTest, NumberRangesAndDefaultsComeFromTheTable) {
+  const RunOptions defaults;
+  const std::map<std::string, std::function<std::string(const RunOptions&)>>
+      shownDefault = {
+          {"--timeout", [](const RunOptions& o) { return std::to_string(int(o.timeoutSeconds_)); }},
+          {"--memory-limit", [](const RunOptions& o) { return std::to_string(o.memoryLimitMiB_); }},
+          {"--max-document-size", [](const RunOptions& o) { return std::to_string(o.maxDocumentMiB_); }},
+          {"--seed", [](const RunOptions& o) { return std::to_string(o.seed_); }},
+          {"--minimize-time", [](const RunOptions& o) { return std::to_string(int(o.minimizeSeconds_)); }},
+      };
+  for (const OptionEntry& entry : optionTable()) {
+    if (entry.refusal_ == nullptr) continue;
+    const std::vector<std::string> with =
+        std::string(entry.name_) == "--seed" ? std::vector<std::string>{"--generate", "1"}
+                                             : std::vector<std::string>{};
+    for (const std::string& value : {entry.least_, entry.most_, std::string("x")}) {
+      std::vector<std::string> args = with;
+      args.insert(args.end(), {entry.name_, value});
+      const Parsed parsed = parse(args);
+      EXPECT_EQ(parsed.ok, value != "x") << entry.name_ << " " << value;
+      if (value == "x") {
+        EXPECT_EQ(parsed.error, std::string(entry.name_) + " " +
+                                    withValues(entry, entry.refusal_) + ", not x");
+      }
+    }
+    const auto shown = shownDefault.find(entry.name_);
+    if (shown != shownDefault.end())
+      EXPECT_EQ(entry.default_, shown->second(defaults)) << entry.name_;
+    else
+      EXPECT_EQ(entry.default_, "") << entry.name_;
   }
 }
 
