@@ -2,6 +2,7 @@
 
 #include "checks/profiles.h"
 #include "checks/steps.h"
+#include "cli/command_line/shard_environment.h"
 #include "cli/run/report_files.h"
 #include "inputs/corpus.h"
 #include "inputs/findings.h"
