@@ -2,6 +2,7 @@
 // documents, each parse in a worker process. See --help.
 #include "support/temporary_files.h"
 #include "cli/command_line/console.h"
+#include "cli/command_line/report_targets.h"
 #include "cli/run/merge_run.h"
 #include "cli/command_line/options.h"
 #include "cli/run/run.h"
@@ -32,16 +33,17 @@ conformance::ExitStatus runCommandLine(int argc, char* argv[]) {
   if (!parseOptions(argc - 1, argv + 1, options, error))
     return failCommandLine(error);
   if (options.help_) {
-    print(usageText());
+    Console().print(usageText());
     return ExitStatus::AllConform;
   }
   if (options.version_) {
-    print(versionText());
+    Console().print(versionText());
     return ExitStatus::AllConform;
   }
   removeTemporariesOnSignals();
-  if (options.merge_) return runMerge(options);
-  return runConformance(options);
+  const Console console(textReportStream(options));
+  if (options.merge_) return runMerge(options, console);
+  return runConformance(options, console);
 }
 
 } // namespace

@@ -13,6 +13,9 @@
 
 namespace conformance {
 
+// The read limit of a run without --max-document-size, in MiB.
+constexpr std::uint64_t kDefaultMaxDocumentMiB = 1024;
+
 class DocumentList {
 public:
   DocumentList() = default;
@@ -53,7 +56,7 @@ public:
 
 private:
   std::vector<DocumentRef> files_;
-  std::uint64_t maxBytes_ = std::uint64_t(1) << 30;
+  std::uint64_t maxBytes_ = kDefaultMaxDocumentMiB << 20;
   std::vector<std::string> held_;         // the bytes of held documents
   bool holding_ = false;
   bool generated_ = false;

@@ -6,7 +6,6 @@
 #define CONFORMANCE_SHARD_H_INCLUDED
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace conformance {
@@ -16,24 +15,13 @@ struct Shard {
   std::uint32_t count_ = 0;        // N; 0 when the run is not split
 };
 
+// A shard index or count: decimal digits only (no sign, no spaces), fitting
+// in 32 bits.
+bool parseShardNumber(const std::string& text, std::uint32_t& value);
+
 // Parses the K/N of --shard. K counts from 0 to N-1, as GTEST_SHARD_INDEX
 // and TEST_SHARD_INDEX do, so "--shard 0/2" and "--shard 1/2" make a whole.
 bool parseShard(const std::string& text, Shard& shard, std::string& error);
-
-// getenv, or a stand-in in tests: null for an unset variable.
-using EnvironmentLookup = std::function<const char*(const char*)>;
-
-// The shard this run holds. --shard (commandLine, null when not given) wins;
-// else GTEST_SHARD_INDEX with GTEST_TOTAL_SHARDS; else TEST_SHARD_INDEX with
-// TEST_TOTAL_SHARDS; else the whole run (count_ 0). When both pairs are set
-// they must agree. An empty variable counts as unset. When
-// TEST_SHARD_STATUS_FILE names a file it is created (or its time updated),
-// which tells Bazel the program shards. False with a message on a bad
-// argument or value, a pair set by half, or a status file that cannot be
-// written.
-bool chooseShard(const std::string* commandLine,
-                 const EnvironmentLookup& environment, Shard& shard,
-                 std::string& error);
 
 // Whether the document at run-order position `index` belongs to the shard.
 bool shardHolds(const Shard& shard, std::uint64_t index);

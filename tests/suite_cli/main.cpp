@@ -7,7 +7,7 @@
 // (TEST_SHARD_INDEX, TEST_TOTAL_SHARDS, TEST_SHARD_STATUS_FILE): shard K of
 // N runs the cases at registration positions i with i % N == K.
 #include <jsontest.h>
-#include "model/shard.h"
+#include "cli/command_line/shard_environment.h"
 #include <test_main.h>
 
 #include <cstdio>

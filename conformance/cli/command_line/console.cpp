@@ -2,24 +2,33 @@
 
 #include "support/escape.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 
 namespace conformance {
 
 namespace {
-std::FILE* textReport_ = nullptr;
+// Every line the runner writes on standard error starts so.
+const char kMessagePrefix[] = "conformance_runner: ";
 } // namespace
 
-void sendTextReportTo(std::FILE* stream) { textReport_ = stream; }
+void Console::print(const std::string& text) const {
+  std::fwrite(text.data(), 1, text.size(), text_);
+}
 
-std::FILE* textReport() { return textReport_ != nullptr ? textReport_ : stdout; }
+void Console::flush() const { std::fflush(text_); }
 
-void print(const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), textReport());
+bool Console::onTerminal() const {
+  return text_ == stdout && isatty(STDOUT_FILENO);
+}
+
+void note(const std::string& message) {
+  std::fprintf(stderr, "%s%s\n", kMessagePrefix, escapeBytes(message).c_str());
 }
 
 ExitStatus fail(const std::string& message) {
-  std::fprintf(stderr, "conformance_runner: %s\n", escapeBytes(message).c_str());
+  note(message);
   return ExitStatus::Error;
 }
 

@@ -1,9 +1,13 @@
 #include "cli/command_line/options.h"
 
+#include "cli/command_line/report_targets.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <iomanip>
 #include <set>
+#include <sstream>
 
 namespace conformance {
 
@@ -11,13 +15,20 @@ namespace {
 
 // --- Reading values.
 
-bool parseCount(const std::string& text, std::uint64_t maximum,
+// The whole numbers an option takes, both ends included.
+struct CountRange {
+  std::uint64_t least_;
+  std::uint64_t most_;
+};
+
+bool parseCount(const std::string& text, CountRange range,
                 std::uint64_t& value) {
   if (text.empty() || text[0] < '0' || text[0] > '9') return false;
   char* end = nullptr;
   errno = 0;
   const unsigned long long parsed = std::strtoull(text.c_str(), &end, 10);
-  if (errno != 0 || *end != '\0' || parsed > maximum) return false;
+  if (errno != 0 || *end != '\0' || parsed < range.least_ || parsed > range.most_)
+    return false;
   value = parsed;
   return true;
 }
@@ -25,6 +36,20 @@ bool parseCount(const std::string& text, std::uint64_t maximum,
 // Below a millisecond a limit would be no time at all once in nanoseconds.
 constexpr double kMinSeconds = 0.001;
 constexpr double kMaxSeconds = 1e6;
+constexpr CountRange kMemoryMiB{0, std::uint64_t(1) << 40};
+constexpr CountRange kDocumentMiB{1, std::uint64_t(1) << 20};
+constexpr CountRange kJobs{1, 1024};
+constexpr CountRange kGenerated{1, kMaxGenerated};
+constexpr CountRange kSeeds{0, UINT64_MAX};
+
+// 5, 0.001, 1000000: as a person writes them.
+std::string numberText(double number) {
+  std::ostringstream text;
+  text << std::setprecision(15) << number;
+  return text.str();
+}
+
+std::string numberText(std::uint64_t number) { return std::to_string(number); }
 
 bool parseSeconds(const std::string& text, double& value) {
   if (text.empty() || !((text[0] >= '0' && text[0] <= '9') || text[0] == '.'))
@@ -68,63 +93,38 @@ bool addSetting(const std::string& text, RunOptions& options,
   return true;
 }
 
-bool setTimeout(const std::string& value, RunOptions& options,
-                std::string& error) {
-  if (parseSeconds(value, options.timeoutSeconds_)) return true;
-  error = "--timeout takes a number of seconds from 0.001 to 1000000, not " +
-          value;
-  return false;
+// A refused number's message is the entry's refusal_.
+bool setTimeout(const std::string& value, RunOptions& options, std::string&) {
+  return parseSeconds(value, options.timeoutSeconds_);
 }
 
 bool setMemoryLimit(const std::string& value, RunOptions& options,
-                    std::string& error) {
-  if (parseCount(value, std::uint64_t(1) << 40, options.memoryLimitMiB_))
-    return true;
-  error = "--memory-limit takes a number of MiB, not " + value;
-  return false;
+                    std::string&) {
+  return parseCount(value, kMemoryMiB, options.memoryLimitMiB_);
 }
 
 bool setMaxDocumentSize(const std::string& value, RunOptions& options,
-                        std::string& error) {
-  const std::uint64_t most = std::uint64_t(1) << 20;
-  if (parseCount(value, most, options.maxDocumentMiB_) &&
-      options.maxDocumentMiB_ != 0)
-    return true;
-  error = "--max-document-size takes a number of MiB from 1 to " +
-          std::to_string(most) + ", not " + value;
-  return false;
+                        std::string&) {
+  return parseCount(value, kDocumentMiB, options.maxDocumentMiB_);
 }
 
-bool setJobs(const std::string& value, RunOptions& options,
-             std::string& error) {
+bool setJobs(const std::string& value, RunOptions& options, std::string&) {
   std::uint64_t count = 0;
-  if (!parseCount(value, 1024, count) || count == 0) {
-    error = "--jobs takes a number of workers from 1 to 1024, not " + value;
-    return false;
-  }
+  if (!parseCount(value, kJobs, count)) return false;
   options.jobs_ = static_cast<unsigned>(count);
   return true;
 }
 
-bool setGenerate(const std::string& value, RunOptions& options,
-                 std::string& error) {
+bool setGenerate(const std::string& value, RunOptions& options, std::string&) {
   std::uint64_t count = 0;
-  if (!parseCount(value, kMaxGenerated, count) || count == 0) {
-    error = "--generate takes a number of documents from 1 to " +
-            std::to_string(kMaxGenerated) + ", not " + value;
-    return false;
-  }
+  if (!parseCount(value, kGenerated, count)) return false;
   options.generate_ = true;
   options.generateCount_ = count;
   return true;
 }
 
-bool setSeed(const std::string& value, RunOptions& options,
-             std::string& error) {
-  if (parseCount(value, UINT64_MAX, options.seed_)) return true;
-  error = "--seed takes a number from 0 to " + std::to_string(UINT64_MAX) +
-          ", not " + value;
-  return false;
+bool setSeed(const std::string& value, RunOptions& options, std::string&) {
+  return parseCount(value, kSeeds, options.seed_);
 }
 
 bool setRecords(const std::string& value, RunOptions& options,
@@ -140,12 +140,12 @@ bool setRecords(const std::string& value, RunOptions& options,
 }
 
 bool setMinimizeTime(const std::string& value, RunOptions& options,
-                     std::string& error) {
-  if (parseSeconds(value, options.minimizeSeconds_)) return true;
-  error = "--minimize-time takes a number of seconds from 0.001 to 1000000, "
-          "not " + value;
-  return false;
+                     std::string&) {
+  return parseSeconds(value, options.minimizeSeconds_);
 }
+
+const char kSecondsRefusal[] =
+    "takes a number of seconds from {least} to {most}";
 
 // --- The table. Help lines after the first are indented under the first.
 
@@ -172,19 +172,24 @@ const std::vector<OptionEntry> kOptions = {
      addSetting},
     {"--timeout", nullptr, "SECONDS", G::Run, false,
      "time limit of each parse and of the round trip of\n"
-     "each document (default 5; at least 0.001)",
-     setTimeout},
+     "each document (default {default}; at least {least})",
+     setTimeout, numberText(kDefaultTimeoutSeconds), numberText(kMinSeconds),
+     numberText(kMaxSeconds), kSecondsRefusal},
     {"--memory-limit", nullptr, "MIB", G::Run, false,
      "address-space cap of each worker process, in MiB\n"
-     "(default 2048; 0 for none)",
-     setMemoryLimit},
+     "(default {default}; 0 for none)",
+     setMemoryLimit, numberText(kDefaultMemoryLimitMiB), numberText(kMemoryMiB.least_),
+     numberText(kMemoryMiB.most_), "takes a number of MiB"},
     {"--max-document-size", nullptr, "MIB", G::Run, false,
-     "the read limit: a file over MIB MiB (default 1024)\n"
+     "the read limit: a file over MIB MiB (default {default})\n"
      "is not read, checked before the library sees a\n"
      "byte of it, and is reported as not read",
-     setMaxDocumentSize},
+     setMaxDocumentSize, numberText(kDefaultMaxDocumentMiB), numberText(kDocumentMiB.least_),
+     numberText(kDocumentMiB.most_), "takes a number of MiB from {least} to {most}"},
     {"--jobs", nullptr, "N", G::Run, false,
-     "worker processes run at once (default: one per core)", setJobs},
+     "worker processes run at once (default: one per core)", setJobs, {},
+     numberText(kJobs.least_), numberText(kJobs.most_),
+     "takes a number of workers from {least} to {most}"},
     {"--json", nullptr, "FILE", G::Run, false,
      "also write every outcome to FILE as JSON (written to\n"
      "a temporary file and renamed when the run ends)",
@@ -204,11 +209,13 @@ const std::vector<OptionEntry> kOptions = {
      "run N documents the runner makes itself instead of\n"
      "files: valid RFC 8259 texts weighted toward what breaks\n"
      "readers, and single-byte mutations of them; no PATH",
-     setGenerate},
+     setGenerate, {}, numberText(kGenerated.least_), numberText(kGenerated.most_),
+     "takes a number of documents from {least} to {most}"},
     {"--seed", nullptr, "S", G::Run, false,
-     "the set --generate makes (default 1): the same seed\n"
+     "the set --generate makes (default {default}): the same seed\n"
      "gives the same documents on every machine",
-     setSeed},
+     setSeed, numberText(kDefaultSeed), numberText(kSeeds.least_), numberText(kSeeds.most_),
+     "takes a number from {least} to {most}"},
     {"--save-findings", nullptr, "DIR", G::Run, false,
      "write every deviating document to DIR (created when\n"
      "missing), under a name that re-runs as it was judged",
@@ -224,8 +231,9 @@ const std::vector<OptionEntry> kOptions = {
        return true;
      }},
     {"--minimize-time", nullptr, "SECONDS", G::Run, false,
-     "the time --minimize spends on one kind (default 10)",
-     setMinimizeTime},
+     "the time --minimize spends on one kind (default {default})",
+     setMinimizeTime, numberText(kDefaultMinimizeSeconds),
+     numberText(kMinSeconds), numberText(kMaxSeconds), kSecondsRefusal},
     {"--help", "-h", nullptr, G::Run, true, "print this text and exit",
      [](const std::string&, RunOptions& options, Error&) {
        options.help_ = true;
@@ -360,8 +368,15 @@ bool readOption(const std::string& argument, CommandLine& line,
     error = "unknown option " + argument;
     return false;
   }
-  return takeValue(*entry, inArgument, line, value, error) &&
-         noteGiven(*entry, line, error) && entry->apply_(value, options, error);
+  if (!takeValue(*entry, inArgument, line, value, error) ||
+      !noteGiven(*entry, line, error))
+    return false;
+  error.clear();
+  if (entry->apply_(value, options, error)) return true;
+  if (error.empty())
+    error = std::string(entry->name_) + " " +
+            withValues(*entry, entry->refusal_) + ", not " + value;
+  return false;
 }
 
 bool readArgument(CommandLine& line, RunOptions& options, std::string& error) {
@@ -380,17 +395,13 @@ bool readArgument(CommandLine& line, RunOptions& options, std::string& error) {
 // --- What only shows once the whole command line is read.
 
 bool checkDistinctOutputs(const RunOptions& options, std::string& error) {
-  const std::pair<const char*, const std::string*> outputs[] = {
-      {"--json", &options.jsonPath_},
-      {"--junit", &options.junitPath_},
-      {"--html", &options.htmlPath_},
-      {"--write-known", &options.writeKnownPath_}};
-  for (std::size_t i = 0; i < 4; ++i) {
-    for (std::size_t j = i + 1; j < 4; ++j) {
-      if (!outputs[i].second->empty() &&
-          *outputs[i].second == *outputs[j].second) {
-        error = std::string(outputs[i].first) + " and " + outputs[j].first +
-                " name the same file";
+  const std::vector<ReportTarget>& targets = reportTargets();
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    const std::string& path = targetPath(options, targets[i]);
+    for (std::size_t j = i + 1; j < targets.size(); ++j) {
+      if (!path.empty() && path == targetPath(options, targets[j])) {
+        error = std::string(targets[i].option_) + " and " +
+                targets[j].option_ + " name the same file";
         return false;
       }
     }
@@ -442,6 +453,19 @@ bool checkTogether(const CommandLine& line, const RunOptions& options,
 } // namespace
 
 const std::vector<OptionEntry>& optionTable() { return kOptions; }
+
+std::string withValues(const OptionEntry& entry, const std::string& text) {
+  const std::pair<const char*, const std::string*> fields[] = {
+      {"{default}", &entry.default_},
+      {"{least}", &entry.least_},
+      {"{most}", &entry.most_}};
+  std::string filled = text;
+  for (const auto& [mark, value] : fields)
+    for (std::size_t at = filled.find(mark); at != std::string::npos;
+         at = filled.find(mark, at + value->size()))
+      filled.replace(at, std::string(mark).size(), *value);
+  return filled;
+}
 
 bool parseOptions(int argc, const char* const* argv, RunOptions& options,
                   std::string& error) {

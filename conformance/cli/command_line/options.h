@@ -2,6 +2,8 @@
 #ifndef CONFORMANCE_OPTIONS_H_INCLUDED
 #define CONFORMANCE_OPTIONS_H_INCLUDED
 
+#include "inputs/document_list.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -14,6 +16,11 @@ constexpr std::uint64_t kDefaultSeed = 1;
 
 // Generated documents a run holds at most: documents are numbered in 32 bits.
 constexpr std::uint64_t kMaxGenerated = 0xFFFFFFFFu;
+
+// The defaults of the options; --help shows them from here.
+constexpr double kDefaultTimeoutSeconds = 5;
+constexpr std::uint64_t kDefaultMemoryLimitMiB = 2048;
+constexpr double kDefaultMinimizeSeconds = 10;
 
 // Which deviation records the text report prints.
 enum class RecordChoice {
@@ -29,9 +36,9 @@ struct RunOptions {
   // KEY=VALUE in command-line order; a key given again keeps its place and
   // takes the later value.
   std::vector<std::pair<std::string, std::string>> settings_;
-  double timeoutSeconds_ = 5;
-  std::uint64_t memoryLimitMiB_ = 2048;  // 0: no cap
-  std::uint64_t maxDocumentMiB_ = 1024;  // larger files are not read
+  double timeoutSeconds_ = kDefaultTimeoutSeconds;
+  std::uint64_t memoryLimitMiB_ = kDefaultMemoryLimitMiB;  // 0: no cap
+  std::uint64_t maxDocumentMiB_ = kDefaultMaxDocumentMiB;  // larger: not read
   unsigned jobs_ = 0;                  // 0: one per core
   std::string jsonPath_;               // empty: no JSON output
   std::string locale_;                 // empty: the "C" locale
@@ -41,7 +48,7 @@ struct RunOptions {
   std::string findingsDirectory_;      // empty: findings are not saved
   RecordChoice records_ = RecordChoice::Default;
   bool minimize_ = false;              // --minimize: a reproducer per kind
-  double minimizeSeconds_ = 10;        // per kind
+  double minimizeSeconds_ = kDefaultMinimizeSeconds;  // per kind
   std::string knownPath_;              // --known FILE; empty: none
   std::string writeKnownPath_;         // --write-known FILE; empty: none
   bool help_ = false;
@@ -66,12 +73,23 @@ struct OptionEntry {
   const char* placeholder_;  // "FILE"; nullptr: a flag, which takes no value
   OptionGroup group_;
   bool repeatable_;          // false: given twice is refused (flags may repeat)
-  const char* help_;         // the --help lines, '\n' between them
-  // Applies the value (empty for a flag) to the options; false with a
-  // message for a value it refuses.
+  // The --help lines, '\n' between them; {default}, {least} and {most}
+  // stand for the fields below.
+  const char* help_;
+  // Applies the value (empty for a flag) to the options; false for a value
+  // it refuses, with a message, or with none for refusal_'s.
   bool (*apply_)(const std::string& value, RunOptions& options,
                  std::string& error);
+  // For a number: its default and range as --help and refusals show them,
+  // and the refusal, "NAME REFUSAL, not VALUE", with the same stand-ins.
+  std::string default_ = {};
+  std::string least_ = {};
+  std::string most_ = {};
+  const char* refusal_ = nullptr;
 };
+
+// The entry's text with {default}, {least} and {most} filled in.
+std::string withValues(const OptionEntry& entry, const std::string& text);
 
 // Every option, in the order --help lists them.
 const std::vector<OptionEntry>& optionTable();

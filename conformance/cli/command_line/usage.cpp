@@ -66,9 +66,9 @@ std::string formatOption(const OptionEntry& entry) {
   if (entry.placeholder_ != nullptr) left += std::string(" ") + entry.placeholder_;
   left.resize(std::max(left.size() + 2, kHelpColumn), ' ');
   std::string text = left;
-  for (const char* c = entry.help_; *c != '\0'; ++c) {
-    text += *c;
-    if (*c == '\n') text += std::string(kHelpColumn, ' ');
+  for (const char c : withValues(entry, entry.help_)) {
+    text += c;
+    if (c == '\n') text += std::string(kHelpColumn, ' ');
   }
   return text + "\n";
 }

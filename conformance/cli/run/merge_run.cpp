@@ -32,7 +32,7 @@ bool readShards(const RunOptions& options, std::vector<ShardResults>& shards,
 
 } // namespace
 
-ExitStatus runMerge(const RunOptions& options) {
+ExitStatus runMerge(const RunOptions& options, const Console& console) {
   std::string error;
   std::vector<ShardResults> shards;
   if (!readShards(options, shards, error)) return fail(error);
@@ -51,7 +51,7 @@ ExitStatus runMerge(const RunOptions& options) {
   for (const DocumentResult& result : outcome.results_.documents_)
     outcome.counts_.add(result);
   plan.duplicates_ = outcome.results_.duplicates_;
-  return reportRun(options, plan, outcome);
+  return reportRun(options, plan, outcome, console);
 }
 
 } // namespace conformance

@@ -4,13 +4,14 @@
 #ifndef CONFORMANCE_RUN_H_INCLUDED
 #define CONFORMANCE_RUN_H_INCLUDED
 
+#include "cli/command_line/console.h"
 #include "cli/command_line/exit_status.h"
 #include "cli/command_line/options.h"
 
 namespace conformance {
 
-// Prints the report on standard output and errors on standard error.
-ExitStatus runConformance(const RunOptions& options);
+// Prints the report on the console and errors on standard error.
+ExitStatus runConformance(const RunOptions& options, const Console& console);
 
 } // namespace conformance
 

@@ -4,12 +4,9 @@
 #include "cli/command_line/console.h"
 #include "cli/command_line/progress_line.h"
 #include "model/verdict.h"
-#include "support/escape.h"
 #include "workers/worker_pool.h"
 
 #include <json/version.h>
-
-#include <unistd.h>
 
 #include <cstdio>
 #include <memory>
@@ -44,9 +41,9 @@ std::string savedPath(const std::string& directory, const std::string& name) {
 class ResultCollector {
 public:
   ResultCollector(const RunOptions& options, const RunPlan& plan,
-                  RunOutcome& outcome)
-      : options_(options), plan_(plan), outcome_(outcome) {
-    if (textReport() == stdout && isatty(STDOUT_FILENO))
+                  const Console& console, RunOutcome& outcome)
+      : options_(options), plan_(plan), console_(console), outcome_(outcome) {
+    if (console.onTerminal())
       progress_ = std::make_unique<ProgressLine>(plan.documents_.size());
   }
   ~ResultCollector() {
@@ -80,8 +77,8 @@ private:
     const std::string note = referenceNote(result);
     if (note.empty()) return;
     if (progress_) progress_->clear();
-    std::fflush(textReport());
-    std::fprintf(stderr, "conformance_runner: %s\n", escapeBytes(note).c_str());
+    console_.flush();
+    conformance::note(note);
   }
 
   // Under --baseline only what changed is printed.
@@ -90,11 +87,12 @@ private:
     if (progress_)
       progress_->update(counts.documents_, counts.documents_ - counts.conforming_);
     else if (options_.baselinePath_.empty() && plan_.records_ == RecordChoice::All)
-      print(formatProgressLine(result));
+      console_.print(formatProgressLine(result));
   }
 
   const RunOptions& options_;
   const RunPlan& plan_;
+  const Console& console_;
   RunOutcome& outcome_;
   std::unique_ptr<ProgressLine> progress_;
 };
@@ -102,20 +100,21 @@ private:
 } // namespace
 
 bool executeRun(const RunOptions& options, const RunPlan& plan,
-                RunOutcome& outcome, std::string& error) {
+                const Console& console, RunOutcome& outcome,
+                std::string& error) {
   WorkerPool pool(plan.setup_, plan.jobs_, options.timeoutSeconds_);
   if (!pool.start(error)) return false;
   describeRun(options, plan, outcome.results_);
   bool ran = false;
   {
-    ResultCollector collector(options, plan, outcome);
+    ResultCollector collector(options, plan, console, outcome);
     ran = pool.run(
         [&collector](std::size_t index, DocumentResult& result) {
           collector.take(index, result);
         },
         error);
   }
-  if (!ran) std::fflush(textReport());
+  if (!ran) console.flush();
   outcome.results_.kinds_ = outcome.kinds_.entries();
   return ran;
 }

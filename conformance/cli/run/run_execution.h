@@ -3,6 +3,7 @@
 #ifndef CONFORMANCE_RUN_EXECUTION_H_INCLUDED
 #define CONFORMANCE_RUN_EXECUTION_H_INCLUDED
 
+#include "cli/command_line/console.h"
 #include "cli/command_line/options.h"
 #include "cli/run/run_plan.h"
 #include "model/kind_tally.h"
@@ -26,7 +27,8 @@ struct RunOutcome {
 // False with a message when the workers cannot start or the run cannot go
 // on.
 bool executeRun(const RunOptions& options, const RunPlan& plan,
-                RunOutcome& outcome, std::string& error);
+                const Console& console, RunOutcome& outcome,
+                std::string& error);
 
 } // namespace conformance
 

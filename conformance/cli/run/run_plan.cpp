@@ -2,10 +2,10 @@
 
 #include "checks/profiles.h"
 #include "checks/steps.h"
+#include "cli/command_line/shard_environment.h"
 #include "cli/run/report_files.h"
 #include "inputs/corpus.h"
 #include "inputs/findings.h"
-#include "support/output_file.h"
 
 #include <sched.h>
 #include <sys/wait.h>
@@ -115,8 +115,7 @@ std::vector<NamedPath> documentPaths(const DocumentList& documents) {
 // Every output is checked before the run starts, the findings directory
 // made: a run that cannot write its results does not run.
 bool planOutputs(const RunOptions& options, RunPlan& plan, std::string& error) {
-  if (!options.jsonPath_.empty() && !checkOutput(options.jsonPath_, error))
-    return false;
+  if (!checkReportOutputs(options, true, error)) return false;
   if (!options.findingsDirectory_.empty() &&
       !prepareFindingsDirectory(options.findingsDirectory_, error))
     return false;
@@ -126,8 +125,7 @@ bool planOutputs(const RunOptions& options, RunPlan& plan, std::string& error) {
   // Named over the unsplit run, so that shards never share a name.
   if (!options.findingsDirectory_.empty())
     plan.setup_.findingNames_ = uniqueFindingNames(plan.documents_);
-  plan.keepAll_ = !options.jsonPath_.empty() || !options.junitPath_.empty() ||
-                  !options.htmlPath_.empty() || !options.baselinePath_.empty();
+  plan.keepAll_ = needsEveryOutcome(options) || !options.baselinePath_.empty();
   // Without them, conforming documents come back without their details.
   plan.setup_.slimResults_ = !plan.keepAll_;
   return prepareReportFiles(options, plan.baseline_, error);

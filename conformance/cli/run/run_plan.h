@@ -6,7 +6,7 @@
 
 #include "cli/command_line/options.h"
 #include "inputs/document_list.h"
-#include "model/known_kinds.h"
+#include "reports/known_kinds.h"
 #include "model/results.h"
 #include "model/shard.h"
 #include "workers/worker.h"

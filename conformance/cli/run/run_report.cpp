@@ -14,18 +14,19 @@ namespace conformance {
 
 namespace {
 
-void printRecords(RecordChoice records, const RunResults& results) {
+void printRecords(const Console& console, RecordChoice records,
+                  const RunResults& results) {
   std::set<std::string> printed;
   for (const DocumentResult& result : results.documents_) {
     // A document not read always has its record: the run could not judge it.
     if (!result.notRead_.empty()) {
-      print(formatRecord(result));
+      console.print(formatRecord(result));
       continue;
     }
     if (!result.deviates_ || records == RecordChoice::None) continue;
     if (records == RecordChoice::Kinds && !printed.insert(result.kind_).second)
       continue;
-    print(formatRecord(result));
+    console.print(formatRecord(result));
   }
 }
 
@@ -49,34 +50,35 @@ std::vector<std::string> checkKnown(const RunPlan& plan, std::vector<KindEntry>&
 }
 
 void printReport(const RunOptions& options, const RunPlan& plan,
-                 const RunOutcome& outcome, RunSummary& summary) {
-  printRecords(plan.records_, outcome.results_);
+                 const RunOutcome& outcome, const Console& console,
+                 RunSummary& summary) {
+  printRecords(console, plan.records_, outcome.results_);
   for (const Duplicate& duplicate : plan.duplicates_)
-    print(formatDuplicateNote(duplicate));
+    console.print(formatDuplicateNote(duplicate));
   if (outcome.saved_ > 0)
-    print(std::to_string(outcome.saved_) + " deviating document(s) saved in " +
-          escapeBytes(options.findingsDirectory_) + "\n");
+    console.print(std::to_string(outcome.saved_) + " deviating document(s) saved in " +
+                  escapeBytes(options.findingsDirectory_) + "\n");
   std::vector<KindEntry> kinds = outcome.results_.kinds_;
   std::vector<std::string> notSeen;
   if (plan.knownGiven_) notSeen = checkKnown(plan, kinds, summary);
-  print(formatKindsTable(kinds, plan.knownGiven_));
-  print(formatNotSeen(notSeen));
-  print(formatSummary(summary));
-  std::fflush(textReport());
+  console.print(formatKindsTable(kinds, plan.knownGiven_));
+  console.print(formatNotSeen(notSeen));
+  console.print(formatSummary(summary));
+  console.flush();
 }
 
 } // namespace
 
 ExitStatus reportRun(const RunOptions& options, const RunPlan& plan,
-                     const RunOutcome& outcome) {
+                     const RunOutcome& outcome, const Console& console) {
   // --baseline: only what changed is printed; the files are written as usual.
   RunSummary summary = outcome.counts_;
   ExitStatus status = ExitStatus::AllConform;
   if (options.baselinePath_.empty()) {
-    printReport(options, plan, outcome, summary);
+    printReport(options, plan, outcome, console, summary);
     status = exitStatusOf(summary);
   } else {
-    status = printBaselineComparison(plan.baseline_, outcome.results_);
+    status = printBaselineComparison(console, plan.baseline_, outcome.results_);
   }
   // A document not read leaves the run's verdict open, whatever else the run
   // found; standard error says why the status is an error's.

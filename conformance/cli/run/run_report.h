@@ -3,6 +3,7 @@
 #ifndef CONFORMANCE_RUN_REPORT_H_INCLUDED
 #define CONFORMANCE_RUN_REPORT_H_INCLUDED
 
+#include "cli/command_line/console.h"
 #include "cli/command_line/exit_status.h"
 #include "cli/command_line/options.h"
 #include "cli/run/run_execution.h"
@@ -11,10 +12,10 @@
 namespace conformance {
 
 // Prints the records of deviating documents, the findings saved and the
-// summary, or only the baseline comparison; then writes the --json, --junit
-// and --html files. Error when a file cannot be written.
+// summary, or only the baseline comparison, on the console; then writes the
+// report files. Error when a file cannot be written.
 ExitStatus reportRun(const RunOptions& options, const RunPlan& plan,
-                     const RunOutcome& outcome);
+                     const RunOutcome& outcome, const Console& console);
 
 } // namespace conformance
 

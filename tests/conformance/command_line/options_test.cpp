@@ -1,6 +1,7 @@
 // The runner's command line read from its table of options: every option
 // with its value, the values refused, and --help generated from the table.
 #include "cli/command_line/options.h"
+#include "cli/command_line/report_targets.h"
 #include "cli/command_line/version.h"
 
 #include <gtest/gtest.h>
@@ -235,9 +236,64 @@ TEST(OptionsTest, HelpListsEveryOptionOfTheTable) {
     std::string listed = std::string("\n  ") + entry.name_;
     if (takesValue(entry)) listed += std::string(" ") + entry.placeholder_;
     EXPECT_NE(help.find(listed + "  "), std::string::npos) << listed;
-    const std::string firstLine = std::string(entry.help_).substr(
-        0, std::string(entry.help_).find('\n'));
+    const std::string shown = withValues(entry, entry.help_);
+    const std::string firstLine = shown.substr(0, shown.find('\n'));
     EXPECT_NE(help.find(firstLine + "\n"), std::string::npos) << entry.name_;
+  }
+}
+
+// A number option takes both ends of its range and refuses what is no
+// number with its own refusal; --help's default is the one parsing leaves.
+TEST(OptionsTest, NumberRangesAndDefaultsComeFromTheTable) {
+  const RunOptions defaults;
+  const std::map<std::string, std::function<std::string(const RunOptions&)>>
+      shownDefault = {
+          {"--timeout", [](const RunOptions& o) { return std::to_string(int(o.timeoutSeconds_)); }},
+          {"--memory-limit", [](const RunOptions& o) { return std::to_string(o.memoryLimitMiB_); }},
+          {"--max-document-size", [](const RunOptions& o) { return std::to_string(o.maxDocumentMiB_); }},
+          {"--seed", [](const RunOptions& o) { return std::to_string(o.seed_); }},
+          {"--minimize-time", [](const RunOptions& o) { return std::to_string(int(o.minimizeSeconds_)); }},
+      };
+  for (const OptionEntry& entry : optionTable()) {
+    if (entry.refusal_ == nullptr) continue;
+    const std::vector<std::string> with =
+        std::string(entry.name_) == "--seed" ? std::vector<std::string>{"--generate", "1"}
+                                             : std::vector<std::string>{};
+    for (const std::string& value : {entry.least_, entry.most_, std::string("x")}) {
+      std::vector<std::string> args = with;
+      args.insert(args.end(), {entry.name_, value});
+      const Parsed parsed = parse(args);
+      EXPECT_EQ(parsed.ok, value != "x") << entry.name_ << " " << value;
+      if (value == "x") {
+        EXPECT_EQ(parsed.error, std::string(entry.name_) + " " +
+                                    withValues(entry, entry.refusal_) + ", not x");
+      }
+    }
+    const auto shown = shownDefault.find(entry.name_);
+    if (shown != shownDefault.end())
+      EXPECT_EQ(entry.default_, shown->second(defaults)) << entry.name_;
+    else
+      EXPECT_EQ(entry.default_, "") << entry.name_;
+  }
+}
+
+// Every report file is an option taking FILE that lands in its own path,
+// and any two naming one file are refused.
+TEST(ReportTargetsTest, EachIsAFileOptionAndNoTwoShareAFile) {
+  const std::vector<ReportTarget>& targets = reportTargets();
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    const Parsed alone = parse({targets[i].option_, "out"});
+    ASSERT_TRUE(alone.ok) << alone.error;
+    EXPECT_EQ(targetPath(alone.options, targets[i]), "out");
+    EXPECT_EQ(textReportStream(alone.options), stdout);
+    EXPECT_EQ(textReportStream(parse({targets[i].option_, "-"}).options), stderr);
+    for (std::size_t j = i + 1; j < targets.size(); ++j) {
+      const Parsed both =
+          parse({targets[j].option_, "same", targets[i].option_, "same"});
+      EXPECT_FALSE(both.ok);
+      EXPECT_EQ(both.error, std::string(targets[i].option_) + " and " +
+                                targets[j].option_ + " name the same file");
+    }
   }
 }
 

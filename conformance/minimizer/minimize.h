@@ -5,30 +5,38 @@
 #ifndef CONFORMANCE_MINIMIZE_H_INCLUDED
 #define CONFORMANCE_MINIMIZE_H_INCLUDED
 
-#include "cli/command_line/options.h"
-#include "cli/run/run_execution.h"
-#include "cli/run/run_plan.h"
 #include "model/document.h"
+#include "model/results.h"
+#include "workers/worker.h"
 
 #include <string>
 
 namespace conformance {
 
+// The workers a run's documents ran in, for its candidates to run in alike.
+struct MinimizeWorkers {
+  const WorkerSetup& setup_;  // its documents_ are the run's
+  unsigned jobs_;
+  double timeoutSeconds_;
+};
+
 // Reduces bytes, judged as document is, while their kind stays kind, for at
 // most seconds. Deterministic: the same bytes give the same result, however
 // the workers' timing falls. False with a message when workers cannot run.
-bool minimizeDocument(const RunPlan& plan, double timeoutSeconds,
+bool minimizeDocument(const MinimizeWorkers& workers,
                       const DocumentRef& document, const std::string& kind,
                       double seconds, std::string& bytes, DocumentResult& judged,
                       std::string& error);
 
-// Minimises every kind of the outcome (outcome.results_.kinds_) and, with
-// --save-findings DIR, saves each reproducer as DIR/kinds/NAME (kind.h:
+// Minimises every kind of the results (results.kinds_, whose first
+// documents are found in results.documents_) for at most seconds each and,
+// with a findings directory DIR, saves each reproducer as DIR/kinds/NAME (kind.h:
 // kindFileName; NAME_2.json, NAME_3.json... for kinds whose names coincide).
 // False with a message when workers cannot run or a file
 // cannot be written.
-bool minimizeKinds(const RunOptions& options, const RunPlan& plan,
-                   RunOutcome& outcome, std::string& error);
+bool minimizeKinds(const MinimizeWorkers& workers, double seconds,
+                   const std::string& findingsDirectory, RunResults& results,
+                   std::string& error);
 
 } // namespace conformance
 

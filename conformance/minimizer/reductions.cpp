@@ -1,4 +1,4 @@
-#include "inputs/reductions.h"
+#include "minimizer/reductions.h"
 
 namespace conformance {
 

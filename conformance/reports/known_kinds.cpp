@@ -1,4 +1,4 @@
-#include "model/known_kinds.h"
+#include "reports/known_kinds.h"
 
 #include "model/kind.h"
 #include "support/escape.h"

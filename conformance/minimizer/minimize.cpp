@@ -1,9 +1,9 @@
-#include "cli/run/minimize.h"
+#include "minimizer/minimize.h"
 
 #include "checks/rfc8259_grammar.h"
 #include "inputs/findings.h"
-#include "inputs/reductions.h"
 #include "model/kind.h"
+#include "minimizer/reductions.h"
 #include "model/verdict.h"
 #include "support/clock.h"
 #include "support/output_file.h"
@@ -30,19 +30,18 @@ constexpr std::size_t kSmallBatchBytes = 64 * 1024;
 
 // Runs the candidates as the run ran its documents; the position of the
 // first whose kind is kind, or candidates.size().
-bool firstOfKind(const RunPlan& plan, double timeoutSeconds,
-                 const DocumentRef& document, const std::string& kind,
+bool firstOfKind(const MinimizeWorkers& workers, const DocumentRef& document, const std::string& kind,
                  std::vector<std::string> candidates, std::size_t& found,
                  DocumentResult& judged, std::string& error) {
   const std::size_t count = candidates.size();
   const DocumentList list(std::vector<DocumentRef>(count, document),
                           std::move(candidates));
-  WorkerSetup setup = plan.setup_;
+  WorkerSetup setup = workers.setup_;
   setup.documents_ = &list;
   setup.findingsDirectory_.clear();
   setup.findingNames_.clear();
   setup.slimResults_ = true;
-  WorkerPool pool(setup, plan.jobs_, timeoutSeconds);
+  WorkerPool pool(setup, workers.jobs_, workers.timeoutSeconds_);
   if (!pool.start(error)) return false;
   found = count;
   const bool ran = pool.run(
@@ -58,13 +57,13 @@ bool firstOfKind(const RunPlan& plan, double timeoutSeconds,
 
 } // namespace
 
-bool minimizeDocument(const RunPlan& plan, double timeoutSeconds,
+bool minimizeDocument(const MinimizeWorkers& workers,
                       const DocumentRef& document, const std::string& kind,
                       double seconds, std::string& bytes, DocumentResult& judged,
                       std::string& error) {
   const std::int64_t deadline =
       monotonicNanoseconds() + static_cast<std::int64_t>(seconds * 1e9);
-  const std::size_t batch = kCandidatesPerWorker * (plan.jobs_ > 0 ? plan.jobs_ : 1);
+  const std::size_t batch = kCandidatesPerWorker * (workers.jobs_ > 0 ? workers.jobs_ : 1);
   bool reduced = true;
   while (reduced && monotonicNanoseconds() < deadline) {
     reduced = false;
@@ -92,7 +91,7 @@ bool minimizeDocument(const RunPlan& plan, double timeoutSeconds,
       if (candidates.empty()) continue;
       std::size_t found = 0;
       std::vector<std::string> kept = candidates;
-      if (!firstOfKind(plan, timeoutSeconds, document, kind, std::move(candidates),
+      if (!firstOfKind(workers, document, kind, std::move(candidates),
                        found, judged, error))
         return false;
       if (found < kept.size()) {
@@ -132,26 +131,28 @@ bool saveReproducer(const std::string& directory, const std::string& name,
 
 } // namespace
 
-bool minimizeKinds(const RunOptions& options, const RunPlan& plan,
-                   RunOutcome& outcome, std::string& error) {
+bool minimizeKinds(const MinimizeWorkers& workers, double seconds,
+                   const std::string& findingsDirectory, RunResults& results,
+                   std::string& error) {
+  const DocumentList& documents = *workers.setup_.documents_;
   std::set<std::string> taken;
-  for (KindEntry& entry : outcome.results_.kinds_) {
+  for (KindEntry& entry : results.kinds_) {
     const std::size_t position = entry.examplePosition_;
     std::string bytes;
-    if (!plan.documents_.read(position, bytes, error)) return false;
-    const DocumentRef document = plan.documents_.ref(position);
+    if (!documents.read(position, bytes, error)) return false;
+    const DocumentRef document = documents.ref(position);
     DocumentResult judged;
     // The first document itself, judged again, in case nothing reduces.
     judged.kind_ = entry.kind_;
-    for (const DocumentResult& result : outcome.results_.documents_)
+    for (const DocumentResult& result : results.documents_)
       if (result.index_ == entry.exampleIndex_) judged = result;
-    if (!minimizeDocument(plan, options.timeoutSeconds_, document, entry.kind_,
-                          options.minimizeSeconds_, bytes, judged, error))
+    if (!minimizeDocument(workers, document, entry.kind_, seconds, bytes,
+                          judged, error))
       return false;
     entry.minimised_ = true;
     entry.reproducer_ = bytes;
-    if (!options.findingsDirectory_.empty() &&
-        !saveReproducer(options.findingsDirectory_,
+    if (!findingsDirectory.empty() &&
+        !saveReproducer(findingsDirectory,
                         uniqueKindFileName(judged, taken), bytes, error))
       return false;
   }

@@ -1,0 +1,61 @@
+// The known kinds file of --known and --write-known, read and written.
+#include "reports/known_kinds.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace conformance {
+namespace {
+
+TEST(KnownKindsTest, ReadsKindsNotesAndComments) {
+  std::vector<KnownKind> kinds;
+  std::string error;
+  ASSERT_TRUE(parseKnownKinds("# heading\n\naccepted: comment  # upstream 1\n"
+                              "value: number: other real\n",
+                              kinds, error))
+      << error;
+  ASSERT_EQ(kinds.size(), 2u);
+  EXPECT_EQ(kinds[0].kind_, "accepted: comment");
+  EXPECT_EQ(kinds[0].note_, "upstream 1");
+  EXPECT_EQ(kinds[0].line_, 3u);
+  EXPECT_EQ(kinds[1].note_, "");
+}
+
+TEST(KnownKindsTest, RefusesWhatIsNoKindNamingTheLine) {
+  const std::pair<std::string, std::string> rows[] = {
+      {"", "lists no deviation kind"},
+      {"# only a comment\n", "lists no deviation kind"},
+      {"accepted: comment\nwhatever\n",
+       "line 2: not a deviation kind (no kind starts as 'whatever')"},
+      {"accepted: comment + nonsense\n",
+       "line 1: not a deviation kind (no kind starts as 'nonsense')"},
+      {"accepted: comment\naccepted: comment\n", "line 2: accepted: comment is listed already"},
+      {"accepted: \x01\n", "line 1: not a deviation kind (a byte that no kind holds)"},
+  };
+  for (const auto& [text, message] : rows) {
+    std::vector<KnownKind> kinds;
+    std::string error;
+    EXPECT_FALSE(parseKnownKinds(text, kinds, error)) << text;
+    EXPECT_EQ(error, message) << text;
+  }
+}
+
+TEST(KnownKindsTest, WrittenKindsReadBack) {
+  KindEntry entry;
+  entry.kind_ = "accepted: comment";
+  entry.count_ = 3;
+  entry.example_ = "n_a#b.json";
+  const std::string text = formatKnownKinds({entry}, "a run");
+  EXPECT_EQ(text, "# a run\n# One deviation kind a line; after '#', a note.\n"
+                  "accepted: comment  # 3 document(s), first n_a#b.json\n");
+  std::vector<KnownKind> kinds;
+  std::string error;
+  ASSERT_TRUE(parseKnownKinds(text, kinds, error)) << error;
+  EXPECT_EQ(kinds[0].kind_, "accepted: comment");
+}
+
+} // namespace
+} // namespace conformance
