@@ -19,7 +19,7 @@ namespace {
 // A complete output: escaped bytes in "file", "head" and the round trip,
 // settings whose order must be kept, a shard.
 const char kFullOutput[] = R"({
-  "format": "jsoncpp-conformance-results", "version": 1,
+  "format": "jsoncpp-conformance-results", "version": 2,
   "library": "1.9.5",
   "profiles": ["rfc8259", "strict"],
   "settings": {"stackLimit": "2000", "allowComments": "true"},
@@ -77,7 +77,7 @@ TEST(ResultsReaderTest, OptionalFieldsTakeTheirDefaults) {
   RunResults results;
   std::string error;
   ASSERT_TRUE(parseResults(R"({"format": "jsoncpp-conformance-results",
-      "version": 1, "library": "1.9.4", "profiles": ["default"],
+      "version": 2, "library": "1.9.4", "profiles": ["default"],
       "documents": [
         {"file": "a.json", "expected": "either",
          "outcomes": {"default": {"outcome": "accepted"}}, "deviates": false},
@@ -103,7 +103,7 @@ TEST(ResultsReaderTest, OptionalFieldsTakeTheirDefaults) {
 // A runner output with `documents` as its list, for the cases below.
 std::string output(const std::string& documents,
                    const std::string& more = "") {
-  return R"({"format": "jsoncpp-conformance-results", "version": 1,
+  return R"({"format": "jsoncpp-conformance-results", "version": 2,
              "library": "1.9.5", "profiles": ["rfc8259"], )" +
          more + R"("documents": [)" + documents + "]}";
 }
@@ -129,21 +129,21 @@ TEST(ResultsReaderTest, RefusesWhatIsNotARunnerOutput) {
       {"{\"library\": \"1.9.5\"}", notOutput + "format: missing"},
       {R"({"format": "other-tool", "version": 1})",
        notOutput + "format: \"other-tool\", not \"jsoncpp-conformance-results\""},
-      {R"({"format": "jsoncpp-conformance-results", "version": 2})",
-       notOutput + "version: 2, this program reads version 1"},
+      {R"({"format": "jsoncpp-conformance-results", "version": 1})",
+       notOutput + "version: 1, this program reads version 2"},
       {R"({"format": "jsoncpp-conformance-results", "version": "1"})",
        notOutput + "version: not a non-negative integer"},
-      {R"({"format": "jsoncpp-conformance-results", "version": 1,
+      {R"({"format": "jsoncpp-conformance-results", "version": 2,
            "profiles": [], "documents": []})",
        notOutput + "library: missing"},
-      {R"({"format": "jsoncpp-conformance-results", "version": 1,
+      {R"({"format": "jsoncpp-conformance-results", "version": 2,
            "library": "1.9.5", "profiles": ["rfc8259", 2], "documents": []})",
        notOutput + "profiles[1]: not a string"},
       {output("", R"("settings": {"stackLimit": 1000}, )"),
        notOutput + "settings.stackLimit: not a string"},
       {output("", R"("shard": {"index": 3, "count": 3, "documents": 9}, )"),
        notOutput + "shard.index: not below \"count\""},
-      {R"({"format": "jsoncpp-conformance-results", "version": 1,
+      {R"({"format": "jsoncpp-conformance-results", "version": 2,
            "library": "1.9.5", "profiles": [], "documents": 3})",
        notOutput + "documents: not an array"},
       {output("[]"), notOutput + "documents[0]: not an object"},
