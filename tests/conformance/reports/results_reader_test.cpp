@@ -244,3 +244,77 @@ TEST(ResultsReaderTest, ReadsAFileAndNamesItInErrors) {
 }
 
 } // namespace
+
+namespace {
+
+// A shard whose records set every field the format has, none to its default.
+RunResults everyField() {
+  RunResults run;
+  run.library_ = "1.9.4";
+  run.profiles_ = {"rfc8259", "legacy"};
+  run.settings_ = {{"stackLimit", "20"}, {"allowComments", "true"}};
+  run.locale_ = "de_DE.UTF-8";
+  run.shardIndex_ = 1;
+  run.shardCount_ = 2;
+  run.unsplitDocuments_ = 9;
+  run.inputs_ = "files: 9 documents";
+  conformance::DocumentResult d;
+  d.file_ = "y_\xFFz.json";
+  d.key_ = "dir/y_\xFFz.json";
+  d.index_ = 7;
+  d.expected_ = conformance::Expectation::Reject;
+  d.expectedByName_ = false;
+  d.size_ = 3;
+  d.head_ = std::string("[\0]", 3);
+  for (const char* profile : {"rfc8259", "legacy"}) {
+    conformance::ProfileOutcome outcome;
+    outcome.profile_ = profile;
+    outcome.outcome_ = conformance::Outcome::Crashed;
+    outcome.detail_ = "SIGSEGV";
+    outcome.overMemoryCap_ = true;
+    d.outcomes_.push_back(outcome);
+  }
+  d.roundTrip_ = {conformance::RoundTripOutcome::Crashed, "[\n\t0\n]", "[0]",
+                  6, 3, "crashed", "number: other real", true};
+  d.reference_ = {conformance::ReferenceOutcome::Rejected, "TAPE_ERROR"};
+  d.values_ = {conformance::ValueOutcome::Differ, "/0", "1", "0",
+               "number: other real"};
+  d.text_ = {conformance::TextOutcome::Changed, "[0]"};
+  d.deviates_ = true;
+  d.reasons_ = {"crashed"};
+  d.kind_ = "crashed: SIGSEGV (rfc8259,legacy)";
+  d.savedAs_ = "findings/y_\xFFz.json";
+  d.grammarRule_ = "array: zero byte";
+  run.documents_.push_back(d);
+  conformance::DocumentResult unread;
+  unread.file_ = "y_fifo.json";
+  unread.index_ = 1;
+  unread.notRead_ = "a FIFO";
+  run.documents_.push_back(unread);
+  run.duplicates_ = {{"b/y_\xFFz.json", "dir/y_\xFFz.json"}};
+  conformance::KindEntry kind;
+  kind.kind_ = d.kind_;
+  kind.count_ = 1;
+  kind.example_ = d.file_;
+  kind.minimised_ = true;
+  kind.reproducer_ = std::string("\0", 1);
+  run.kinds_ = {kind};
+  return run;
+}
+
+TEST(ResultsReaderTest, ReadsBackEveryFieldItWrites) {
+  const std::string written = conformance::formatJsonReport(everyField());
+  // Each optional field of the record is there.
+  for (const char* field :
+       {"\"path\"", "\"index\"", "\"over_memory_cap\"", "\"change\"",
+        "\"difference\"", "\"grammar_rule\"", "\"expected_by\"",
+        "\"saved_as\"", "\"reproducer\"", "\"duplicates\"", "\"shard\"",
+        "\"not_read\""})
+    EXPECT_NE(written.find(field), std::string::npos) << field;
+  RunResults read;
+  std::string error;
+  ASSERT_TRUE(parseResults(written, read, error)) << error;
+  EXPECT_EQ(conformance::formatJsonReport(read), written);
+}
+
+} // namespace
