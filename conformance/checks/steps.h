@@ -44,6 +44,7 @@ constexpr std::size_t kDetailSize = 2000;
 // How a step never finished: the worker died, went over the memory cap
 // (the pool knows it from the exit status), or ran out of time.
 enum class StepFailure { Crashed, OverMemoryCap, TimedOut };
+constexpr unsigned kStepFailures = 3;  // its enumerators, for the job's bytes
 
 // Records that a step never finished.
 void recordStepFailure(const Step& step, StepFailure failure,

@@ -190,6 +190,105 @@ struct RunResults {
   std::vector<Duplicate> duplicates_;
 };
 
+// Each enum's names, in the reports, the JSON output and its reader: one
+// table per enum, in the order of its values (the worker protocol sends a
+// value as its position and checks it against the table's size).
+template <typename Enum> struct EnumName {
+  Enum value_;
+  const char* name_;
+};
+
+inline constexpr EnumName<Expectation> kExpectationNames[] = {
+    {Expectation::Accept, "accept"},
+    {Expectation::Reject, "reject"},
+    {Expectation::Either, "either"}};
+inline constexpr EnumName<Outcome> kOutcomeNames[] = {
+    {Outcome::Accepted, "accepted"}, {Outcome::Rejected, "rejected"},
+    {Outcome::Threw, "threw"},       {Outcome::Crashed, "crashed"},
+    {Outcome::TimedOut, "timed_out"}};
+inline constexpr EnumName<RoundTripOutcome> kRoundTripNames[] = {
+    {RoundTripOutcome::NotRun, "not_run"},
+    {RoundTripOutcome::Same, "same"},
+    {RoundTripOutcome::Changed, "changed"},
+    {RoundTripOutcome::Crashed, "crashed"},
+    {RoundTripOutcome::TimedOut, "timed_out"}};
+inline constexpr EnumName<ReferenceOutcome> kReferenceNames[] = {
+    {ReferenceOutcome::NotRun, "not_run"},
+    {ReferenceOutcome::Accepted, "accepted"},
+    {ReferenceOutcome::Rejected, "rejected"},
+    {ReferenceOutcome::Limit, "limit"}};
+inline constexpr EnumName<ValueOutcome> kValueNames[] = {
+    {ValueOutcome::NotRun, "not_run"},
+    {ValueOutcome::Same, "same"},
+    {ValueOutcome::Differ, "differ"},
+    {ValueOutcome::Crashed, "crashed"},
+    {ValueOutcome::TimedOut, "timed_out"}};
+inline constexpr EnumName<TextOutcome> kTextNames[] = {
+    {TextOutcome::NotRun, "not_run"},
+    {TextOutcome::Same, "same"},
+    {TextOutcome::Changed, "changed"},
+    {TextOutcome::Crashed, "crashed"},
+    {TextOutcome::TimedOut, "timed_out"}};
+inline constexpr EnumName<Check> kCheckNames[] = {
+    {Check::Parse, "parse"},
+    {Check::RoundTrip, "roundtrip"},
+    {Check::Values, "values"},
+    {Check::Text, "text"}};
+inline constexpr EnumName<Fault> kFaultNames[] = {
+    {Fault::Threw, "threw"},
+    {Fault::RejectedValid, "rejected_valid"},
+    {Fault::AcceptedInvalid, "accepted_invalid"},
+    {Fault::Crashed, "crashed"},
+    {Fault::OverMemoryCap, "over_memory_cap"},
+    {Fault::TimedOut, "timed_out"},
+    {Fault::Changed, "changed"},
+    {Fault::Differs, "differs"}};
+
+// The table of an enum, found by its type.
+template <typename Enum> struct EnumNames;
+#define CONFORMANCE_ENUM_NAMES(Enum, table)                                    \
+  template <> struct EnumNames<Enum> {                                         \
+    static constexpr const auto& names_ = table;                               \
+  };
+CONFORMANCE_ENUM_NAMES(Expectation, kExpectationNames)
+CONFORMANCE_ENUM_NAMES(Outcome, kOutcomeNames)
+CONFORMANCE_ENUM_NAMES(RoundTripOutcome, kRoundTripNames)
+CONFORMANCE_ENUM_NAMES(ReferenceOutcome, kReferenceNames)
+CONFORMANCE_ENUM_NAMES(ValueOutcome, kValueNames)
+CONFORMANCE_ENUM_NAMES(TextOutcome, kTextNames)
+CONFORMANCE_ENUM_NAMES(Check, kCheckNames)
+CONFORMANCE_ENUM_NAMES(Fault, kFaultNames)
+#undef CONFORMANCE_ENUM_NAMES
+
+// How many values an enum has: a value is valid when below it.
+template <typename Enum> constexpr std::size_t enumCount() {
+  return sizeof EnumNames<Enum>::names_ / sizeof EnumNames<Enum>::names_[0];
+}
+
+// Whether the table lists the values 0, 1, ... in order, each once.
+template <typename Enum> constexpr bool namesInValueOrder() {
+  for (std::size_t i = 0; i < enumCount<Enum>(); ++i)
+    if (static_cast<std::size_t>(EnumNames<Enum>::names_[i].value_) != i)
+      return false;
+  return true;
+}
+
+// The value's name; "" for a value outside the enum.
+template <typename Enum> const char* enumName(Enum value) {
+  const std::size_t at = static_cast<std::size_t>(value);
+  return at < enumCount<Enum>() ? EnumNames<Enum>::names_[at].name_ : "";
+}
+
+// The value of a name; false when the enum has no value of that name.
+template <typename Enum> bool enumByName(const std::string& name, Enum& value) {
+  for (const EnumName<Enum>& entry : EnumNames<Enum>::names_) {
+    if (name != entry.name_) continue;
+    value = entry.value_;
+    return true;
+  }
+  return false;
+}
+
 // Names used in reports and the JSON output.
 const char* expectationName(Expectation expectation);  // accept/reject/either
 const char* outcomeName(Outcome outcome);  // accepted/.../timed_out

@@ -1,6 +1,8 @@
 #include "reports/json_report.h"
 
 #include "support/escape.h"
+#include "support/utf8.h"
+#include "model/results_schema.h"
 #include "model/kind_tally.h"
 #include "model/summary.h"
 
@@ -9,34 +11,6 @@ namespace conformance {
 namespace {
 
 const char kHexDigits[] = "0123456789abcdef";
-
-// The length of the valid UTF-8 sequence at text[i], or 0 when there is none
-// (stray continuation bytes, overlong forms, surrogates, past U+10FFFF).
-std::size_t utf8SequenceLength(const std::string& text, std::size_t i) {
-  const auto byte = [&](std::size_t at) {
-    return at < text.size() ? static_cast<unsigned char>(text[at]) : 0u;
-  };
-  const unsigned lead = byte(i);
-  const auto continuation = [&](std::size_t at) {
-    return (byte(at) & 0xC0) == 0x80;
-  };
-  if (lead >= 0xC2 && lead <= 0xDF) return continuation(i + 1) ? 2 : 0;
-  if (lead >= 0xE0 && lead <= 0xEF) {
-    const unsigned second = byte(i + 1);
-    if (lead == 0xE0 && second < 0xA0) return 0;
-    if (lead == 0xED && second > 0x9F) return 0;
-    return continuation(i + 1) && continuation(i + 2) ? 3 : 0;
-  }
-  if (lead >= 0xF0 && lead <= 0xF4) {
-    const unsigned second = byte(i + 1);
-    if (lead == 0xF0 && second < 0x90) return 0;
-    if (lead == 0xF4 && second > 0x8F) return 0;
-    return continuation(i + 1) && continuation(i + 2) && continuation(i + 3)
-               ? 4
-               : 0;
-  }
-  return 0;
-}
 
 // Writes one JSON value at a time with a separator before all but the first
 // member of each object or array.
@@ -94,154 +68,114 @@ private:
   bool first_ = true;
 };
 
-// A shard's documents also say where they stand in the unsplit run.
-void writeDocument(const DocumentResult& document, bool sharded,
-                   JsonWriter& json) {
-  json.open('{');
-  json.key("file");
-  json.bytes(document.file_);
-  // Only where it says more than the name: several PATHs, or a file given
-  // under a directory of its own.
-  if (!document.key_.empty() && document.key_ != document.file_) {
-    json.key("path");
-    json.bytes(document.key_);
+// The schema's fields as JSON: the run's fields one a line, the records of
+// its arrays one a line, everything else on the line of its record.
+class JsonFieldWriter {
+public:
+  explicit JsonFieldWriter(JsonWriter& json) : json_(json) {}
+
+  void bytes(const Field& field, const std::string& raw) {
+    if (!key(field)) return;
+    json_.bytes(raw);
   }
-  if (sharded) {
-    json.key("index");
-    json.number(document.index_);
+  void text(const Field& field, const std::string& text) {
+    if (!key(field)) return;
+    json_.string(text);
   }
-  json.key("expected");
-  json.string(expectationName(document.expected_));
-  json.key("size");
-  json.number(document.size_);
-  json.key("head");
-  json.bytes(document.head_);
-  json.key("outcomes");
-  json.open('{');
+  template <typename Integer> void number(const Field& field, Integer value) {
+    if (!key(field)) return;
+    json_.number(value);
+  }
+  void flag(const Field& field, bool value) {
+    if (!key(field)) return;
+    json_.boolean(value);
+  }
+  template <typename Enum> void name(const Field& field, Enum value) {
+    if (!key(field)) return;
+    json_.string(enumName(value));
+  }
+  void choice(const Field& field, bool value, const char* ifTrue,
+              const char* ifFalse) {
+    if (!key(field)) return;
+    json_.string(value ? ifTrue : ifFalse);
+  }
+  template <typename Part, typename Visit>
+  void nested(const Field& field, const Part& part, Visit visit) {
+    if (!key(field)) return;
+    JsonFieldWriter inner(json_);
+    json_.open('{');
+    visit(inner, part);
+    json_.close('}');
+  }
   // A document not read has no outcome to tell.
-  for (const ProfileOutcome& outcome : document.outcomes_) {
-    if (!document.notRead_.empty()) break;
-    json.key(outcome.profile_);
-    json.open('{');
-    json.key("outcome");
-    json.string(outcomeName(outcome.outcome_));
-    json.key("detail");
-    json.string(outcome.detail_);
-    json.close('}');
-  }
-  json.close('}');
-  const RoundTrip& roundTrip = document.roundTrip_;
-  if (roundTrip.outcome_ != RoundTripOutcome::NotRun) {
-    json.key("roundtrip");
-    json.open('{');
-    json.key("outcome");
-    json.string(roundTripName(roundTrip.outcome_));
-    json.key("styled");
-    json.bytes(roundTrip.styled_);
-    json.key("compact");
-    json.bytes(roundTrip.compact_);
-    json.key("detail");
-    json.string(roundTrip.detail_);
-    json.key("styled_size");
-    json.number(roundTrip.styledSize_);
-    json.key("compact_size");
-    json.number(roundTrip.compactSize_);
-    json.close('}');
-  }
-  if (document.reference_.outcome_ != ReferenceOutcome::NotRun) {
-    json.key("reference");
-    json.open('{');
-    json.key("outcome");
-    json.string(referenceName(document.reference_.outcome_));
-    json.key("detail");
-    json.string(document.reference_.detail_);
-    json.close('}');
-  }
-  if (document.values_.outcome_ != ValueOutcome::NotRun) {
-    json.key("values");
-    json.open('{');
-    json.key("outcome");
-    json.string(valueName(document.values_.outcome_));
-    json.key("path");
-    json.string(document.values_.path_);
-    json.key("library");
-    json.bytes(document.values_.libraryValue_);
-    json.key("reference");
-    json.bytes(document.values_.referenceValue_);
-    json.close('}');
-  }
-  if (document.text_.outcome_ != TextOutcome::NotRun) {
-    json.key("text");
-    json.open('{');
-    json.key("outcome");
-    json.string(textName(document.text_.outcome_));
-    json.key("written");
-    json.bytes(document.text_.written_);
-    json.close('}');
-  }
-  if (!document.notRead_.empty()) {
-    json.key("not_read");
-    json.string(document.notRead_);
-  }
-  json.key("deviates");
-  json.boolean(document.deviates_);
-  json.key("reasons");
-  json.open('[');
-  for (const std::string& reason : document.reasons_) json.string(reason);
-  json.close(']');
-  if (!document.kind_.empty()) {
-    json.key("kind");
-    json.string(document.kind_);
-  }
-  if (!document.savedAs_.empty()) {
-    json.key("saved_as");
-    json.bytes(document.savedAs_);
-  }
-  json.close('}');
-}
-
-// Only when the run found a file twice, so other outputs stay as they were.
-void writeDuplicates(const std::vector<Duplicate>& duplicates,
-                     JsonWriter& json) {
-  if (duplicates.empty()) return;
-  json.key("duplicates");
-  json.open('[');
-  for (const Duplicate& duplicate : duplicates) {
-    json.newline(4);
-    json.open('{');
-    json.key("path");
-    json.bytes(duplicate.path_);
-    json.key("same_as");
-    json.bytes(duplicate.sameAs_);
-    json.close('}');
-  }
-  json.lineBreak(2);
-  json.close(']');
-  json.newline(2);
-}
-
-void writeKinds(const std::vector<KindEntry>& kinds, JsonWriter& json) {
-  json.key("kinds");
-  json.open('[');
-  for (const KindEntry& entry : kinds) {
-    json.newline(4);
-    json.open('{');
-    json.key("kind");
-    json.string(entry.kind_);
-    json.key("count");
-    json.number(entry.count_);
-    json.key("example");
-    json.bytes(entry.example_);
-    if (entry.minimised_) {
-      json.key("reproducer");
-      json.bytes(entry.reproducer_);
+  void outcomes(const Field& field,
+                const std::vector<ProfileOutcome>& outcomes) {
+    if (!key(field)) return;
+    JsonFieldWriter inner(json_);
+    json_.open('{');
+    for (const ProfileOutcome& outcome : outcomes) {
+      if (!notRead_) inner.nested(always(outcome.profile_.c_str(),
+                                         Source::Worker),
+                                  outcome, [](auto& w, auto& part) {
+                                    visitProfileOutcome(w, part);
+                                  });
     }
-    json.close('}');
+    json_.close('}');
   }
-  if (!kinds.empty()) json.lineBreak(2);
-  json.close(']');
-  json.newline(2);
-}
+  void strings(const Field& field, const std::vector<std::string>& items) {
+    if (!key(field)) return;
+    json_.open('[');
+    for (const std::string& item : items) json_.string(item);
+    json_.close(']');
+  }
+  void settings(const Field& field,
+                const std::vector<std::pair<std::string, std::string>>& items) {
+    if (!key(field)) return;
+    json_.open('{');
+    for (const auto& setting : items) {
+      json_.key(setting.first);
+      json_.string(setting.second);
+    }
+    json_.close('}');
+  }
+  template <typename Record, typename Visit>
+  void records(const Field& field, const std::vector<Record>& items,
+               Visit visit) {
+    if (!key(field)) return;
+    json_.open('[');
+    for (const Record& item : items) {
+      json_.newline(4);
+      JsonFieldWriter inner(json_);
+      inner.notRead_ = isNotRead(item);
+      json_.open('{');
+      visit(inner, item);
+      json_.close('}');
+    }
+    if (!items.empty()) json_.lineBreak(2);
+    json_.close(']');
+  }
+
+  // The run's own fields each start a line.
+  bool topLevel_ = false;
+
+private:
+  static bool isNotRead(const DocumentResult& document) {
+    return !document.notRead_.empty();
+  }
+  template <typename Record> static bool isNotRead(const Record&) {
+    return false;
+  }
+
+  bool key(const Field& field) {
+    if (!field.shown_) return false;
+    if (topLevel_) json_.newline(2);
+    json_.key(field.name_);
+    return true;
+  }
+
+  JsonWriter& json_;
+  bool notRead_ = false;
+};
 
 } // namespace
 
@@ -290,56 +224,15 @@ std::string formatJsonReport(const RunResults& results) {
   json.open('{');
   json.newline(2);
   json.key("format");
-  json.string("jsoncpp-conformance-results");
+  json.string(kResultsFormat);
   json.newline(2);
   json.key("version");
-  json.number(1);
+  json.number(kResultsVersion);
+  JsonFieldWriter fields(json);
+  fields.topLevel_ = true;
+  const std::vector<KindEntry> kinds = kindsOf(results);
+  visitRun(fields, results, kinds);
   json.newline(2);
-  json.key("library");
-  json.string(results.library_);
-  json.newline(2);
-  json.key("profiles");
-  json.open('[');
-  for (const std::string& profile : results.profiles_) json.string(profile);
-  json.close(']');
-  json.newline(2);
-  json.key("settings");
-  json.open('{');
-  for (const auto& setting : results.settings_) {
-    json.key(setting.first);
-    json.string(setting.second);
-  }
-  json.close('}');
-  json.newline(2);
-  json.key("locale");
-  json.string(results.locale_);
-  json.newline(2);
-  const bool sharded = results.shardCount_ != 0;
-  if (sharded) {
-    json.key("shard");
-    json.open('{');
-    json.key("index");
-    json.number(results.shardIndex_);
-    json.key("count");
-    json.number(results.shardCount_);
-    json.key("documents");
-    json.number(results.unsplitDocuments_);
-    json.key("inputs");
-    json.string(results.inputs_);
-    json.close('}');
-    json.newline(2);
-  }
-  json.key("documents");
-  json.open('[');
-  for (const DocumentResult& document : results.documents_) {
-    json.newline(4);
-    writeDocument(document, sharded, json);
-  }
-  if (!results.documents_.empty()) json.lineBreak(2);
-  json.close(']');
-  json.newline(2);
-  writeDuplicates(results.duplicates_, json);
-  writeKinds(kindsOf(results), json);
   json.key("summary");
   json.open('{');
   json.key("documents");

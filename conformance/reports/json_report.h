@@ -1,9 +1,10 @@
 // The run's results as one JSON document (--json FILE), written without the
 // library under examination, so a faulty jsoncpp cannot spoil it.
 //
-// Format (read back by --baseline and --merge):
+// Format (read back by --baseline and --merge; its fields are listed once,
+// in model/results_schema.h, which this sketches):
 //   {
-//     "format": "jsoncpp-conformance-results", "version": 1,
+//     "format": "jsoncpp-conformance-results", "version": 2,
 //     "library": "1.9.5",
 //     "profiles": ["rfc8259", "strict", "default", "legacy"],
 //     "settings": {"stackLimit": "100000"},      // VALUE texts as given
@@ -36,8 +37,11 @@
 //         "deviates": true,      // a changed r_ text included
 //         "reasons": ["..."],
 //         "saved_as": "findings/y_x.json",  // --save-findings; escaped
-//         "kind": "accepted: number: leading zero"  // deviating only
-//       }
+//         "kind": "accepted: number: leading zero",  // deviating only
+//         "grammar_rule": "number: leading zero",  // when the reference refused
+//         "expected_by": "reference"  // only when not by the name's prefix
+//       }   // and, when set: "over_memory_cap": true in an outcome or the
+//           // round trip, "change" in it, "difference" in "values"
 //     ],
 //     "duplicates": [                            // only when a file was
 //       {"path": "b/y_a.json", "same_as": "a/y_a.json"}  // found twice:

@@ -1,6 +1,7 @@
 #include "reports/merge.h"
 
 #include "support/escape.h"
+#include "model/kind_tally.h"
 #include "model/shard.h"
 
 #include <algorithm>
@@ -53,10 +54,9 @@ std::string runDifference(const RunResults& first, const RunResults& other) {
   return "";
 }
 
-} // namespace
-
-bool mergeShards(const std::vector<ShardResults>& shards, RunResults& merged,
-                 std::string& error) {
+// Each shard is one, of a split run.
+bool checkEachShard(const std::vector<ShardResults>& shards,
+                    std::string& error) {
   if (shards.empty()) {
     error = "--merge: no shard given";
     return false;
@@ -71,12 +71,17 @@ bool mergeShards(const std::vector<ShardResults>& shards, RunResults& merged,
       return false;
     }
   }
+  return true;
+}
 
-  // Counts and indices come from files: nothing below is sized by them,
-  // only by what the shards hold.
+using ShardsByIndex = std::map<std::uint32_t, const ShardResults*>;
+
+// The shards make one run, each given once, none missing. Counts and indices
+// come from files: nothing below is sized by them, only by what the shards
+// hold.
+bool indexShards(const std::vector<ShardResults>& shards, ShardsByIndex& byIndex,
+                 std::string& error) {
   const RunResults& first = shards.front().results_;
-  const std::uint32_t count = first.shardCount_;
-  std::map<std::uint32_t, const ShardResults*> byIndex;
   for (const ShardResults& shard : shards) {
     const std::string difference = runDifference(first, shard.results_);
     if (!difference.empty()) {
@@ -93,6 +98,7 @@ bool mergeShards(const std::vector<ShardResults>& shards, RunResults& merged,
     }
   }
   // Every index is below count, so count shards without a repeat are all.
+  const std::uint32_t count = first.shardCount_;
   if (byIndex.size() < count) {
     std::uint32_t missing = 0;
     while (byIndex.count(missing) != 0)
@@ -101,12 +107,16 @@ bool mergeShards(const std::vector<ShardResults>& shards, RunResults& merged,
             " missing";
     return false;
   }
+  return true;
+}
 
-  struct Placed {
-    std::uint64_t index_;
-    const ShardResults* shard_;
-    const DocumentResult* document_;
-  };
+struct Placed {
+  std::uint64_t index_;
+  const ShardResults* shard_;
+  const DocumentResult* document_;
+};
+
+std::vector<Placed> inRunOrder(const std::vector<ShardResults>& shards) {
   std::vector<Placed> placed;
   for (const ShardResults& shard : shards) {
     for (const DocumentResult& document : shard.results_.documents_)
@@ -114,45 +124,86 @@ bool mergeShards(const std::vector<ShardResults>& shards, RunResults& merged,
   }
   std::sort(placed.begin(), placed.end(),
             [](const Placed& a, const Placed& b) { return a.index_ < b.index_; });
+  return placed;
+}
+
+std::string describe(const Placed& item) {
+  return item.shard_->name_ + ": " + escapeBytes(item.document_->file_) +
+         " (index " + std::to_string(item.index_) + ")";
+}
+
+std::string missingDocument(std::uint64_t position, const ShardsByIndex& byIndex,
+                            std::uint32_t count) {
+  return "document " + std::to_string(position) + " of the run missing from " +
+         byIndex.at(static_cast<std::uint32_t>(position % count))->name_;
+}
+
+// Why the document at `position` of the sorted documents is out of place, or "".
+std::string misplaced(const std::vector<Placed>& placed, std::size_t position,
+                      std::uint64_t total) {
+  const Placed& item = placed[position];
+  const Shard shard = shardOf(item.shard_->results_);
+  if (item.index_ >= total)
+    return describe(item) + ": past the " + std::to_string(total) +
+           " documents of the run";
+  if (!shardHolds(shard, item.index_))
+    return describe(item) + ": does not belong to shard " + shardName(shard);
+  if (position > 0 && placed[position - 1].index_ == item.index_)
+    return describe(item) + ": also in " + placed[position - 1].shard_->name_;
+  return "";
+}
+
+// Every document of the run once, in its shard.
+bool checkDocuments(const std::vector<Placed>& placed,
+                    const ShardsByIndex& byIndex, const RunResults& first,
+                    std::string& error) {
   const std::uint64_t total = first.unsplitDocuments_;
-  const auto describe = [](const Placed& item) {
-    return item.shard_->name_ + ": " + escapeBytes(item.document_->file_) +
-           " (index " + std::to_string(item.index_) + ")";
-  };
-  const auto missing = [&](std::uint64_t position) {
-    return "document " + std::to_string(position) + " of the run missing "
-           "from " + byIndex[static_cast<std::uint32_t>(position % count)]
-                         ->name_;
-  };
   for (std::size_t position = 0; position < placed.size(); ++position) {
-    const Placed& item = placed[position];
-    const Shard shard = shardOf(item.shard_->results_);
-    if (item.index_ >= total) {
-      error = describe(item) + ": past the " + std::to_string(total) +
-              " documents of the run";
-      return false;
-    }
-    if (!shardHolds(shard, item.index_)) {
-      error = describe(item) + ": does not belong to shard " +
-              shardName(shard);
-      return false;
-    }
-    if (position > 0 && placed[position - 1].index_ == item.index_) {
-      error = describe(item) + ": also in " +
-              placed[position - 1].shard_->name_;
-      return false;
-    }
+    error = misplaced(placed, position, total);
+    if (!error.empty()) return false;
     // Indices so far are distinct and in order: a gap is a document that
     // its shard does not hold.
-    if (item.index_ != position) {
-      error = missing(position);
+    if (placed[position].index_ != position) {
+      error = missingDocument(position, byIndex, first.shardCount_);
       return false;
     }
   }
   if (placed.size() < total) {
-    error = missing(placed.size());
+    error = missingDocument(placed.size(), byIndex, first.shardCount_);
     return false;
   }
+  return true;
+}
+
+// The unsplit run's kinds, counted from its documents; a kind's reproducer
+// is the one the shard holding its first document made.
+std::vector<KindEntry> mergedKinds(const RunResults& merged,
+                                   const ShardsByIndex& byIndex,
+                                   std::uint32_t count) {
+  std::vector<KindEntry> kinds = tallyKinds(merged.documents_);
+  for (KindEntry& entry : kinds) {
+    entry.examplePosition_ = static_cast<std::size_t>(entry.exampleIndex_);
+    const ShardResults* shard =
+        byIndex.at(static_cast<std::uint32_t>(entry.exampleIndex_ % count));
+    for (const KindEntry& own : shard->results_.kinds_) {
+      if (own.kind_ != entry.kind_ || !own.minimised_) continue;
+      entry.minimised_ = true;
+      entry.reproducer_ = own.reproducer_;
+    }
+  }
+  return kinds;
+}
+
+} // namespace
+
+bool mergeShards(const std::vector<ShardResults>& shards, RunResults& merged,
+                 std::string& error) {
+  ShardsByIndex byIndex;
+  if (!checkEachShard(shards, error) || !indexShards(shards, byIndex, error))
+    return false;
+  const RunResults& first = shards.front().results_;
+  const std::vector<Placed> placed = inRunOrder(shards);
+  if (!checkDocuments(placed, byIndex, first, error)) return false;
 
   merged = RunResults();
   merged.library_ = first.library_;
@@ -163,6 +214,7 @@ bool mergeShards(const std::vector<ShardResults>& shards, RunResults& merged,
   merged.documents_.reserve(placed.size());
   for (const Placed& item : placed)
     merged.documents_.push_back(*item.document_);
+  merged.kinds_ = mergedKinds(merged, byIndex, first.shardCount_);
   return true;
 }
 

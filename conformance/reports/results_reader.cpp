@@ -2,6 +2,8 @@
 
 #include "support/bounded_read.h"
 #include "support/escape.h"
+#include "model/kind.h"
+#include "model/results_schema.h"
 #include "model/verdict.h"
 
 #include <simdjson.h>
@@ -12,6 +14,7 @@
 #include <map>
 #include <set>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 namespace conformance {
@@ -21,27 +24,6 @@ namespace {
 using simdjson::dom::array;
 using simdjson::dom::element;
 using simdjson::dom::object;
-
-const char kFormat[] = "jsoncpp-conformance-results";
-const std::int64_t kVersion = 1;
-
-const Expectation kExpectations[] = {Expectation::Accept, Expectation::Reject,
-                                     Expectation::Either};
-const Outcome kOutcomes[] = {Outcome::Accepted, Outcome::Rejected,
-                             Outcome::Threw, Outcome::Crashed,
-                             Outcome::TimedOut};
-const RoundTripOutcome kRoundTrips[] = {
-    RoundTripOutcome::NotRun, RoundTripOutcome::Same, RoundTripOutcome::Changed,
-    RoundTripOutcome::Crashed, RoundTripOutcome::TimedOut};
-const ReferenceOutcome kReferences[] = {
-    ReferenceOutcome::NotRun, ReferenceOutcome::Accepted,
-    ReferenceOutcome::Rejected, ReferenceOutcome::Limit};
-const ValueOutcome kValues[] = {ValueOutcome::NotRun, ValueOutcome::Same,
-                                ValueOutcome::Differ, ValueOutcome::Crashed,
-                                ValueOutcome::TimedOut};
-const TextOutcome kTexts[] = {TextOutcome::NotRun, TextOutcome::Same,
-                              TextOutcome::Changed, TextOutcome::Crashed,
-                              TextOutcome::TimedOut};
 
 // Reads the fields of one JSON object. Each getter returns false, with the
 // field's place and the reason in error_, when a required field is absent
@@ -109,22 +91,14 @@ public:
     return true;
   }
 
-  // A name from results.h, looked up through its name function so the two
-  // can never disagree.
-  template <typename Enum, std::size_t N>
-  bool name(const char* field, bool required, const Enum (&values)[N],
-            const char* (*nameOf)(Enum), Enum& value) {
+  // A name from the enum's table in results.h.
+  template <typename Enum>
+  bool name(const char* field, bool required, Enum& value) {
     std::string text;
     if (!string(field, required, text))
       return false;
-    if (!found_)
+    if (!found_ || enumByName(text, value))
       return true;
-    for (const Enum candidate : values) {
-      if (text == nameOf(candidate)) {
-        value = candidate;
-        return true;
-      }
-    }
     return fail(field, "unknown name \"" + escapeBytes(text) + "\"");
   }
 
@@ -162,90 +136,6 @@ bool readStrings(array items, const std::string& where,
     }
     strings.emplace_back(text);
     ++position;
-  }
-  return true;
-}
-
-bool readOutcomes(object outcomes, const std::string& where,
-                  const std::vector<std::string>& profiles,
-                  std::vector<ProfileOutcome>& results, std::string& error) {
-  std::set<std::string> seen;
-  for (auto member : outcomes) {
-    ProfileOutcome outcome;
-    outcome.profile_ = std::string(member.key);
-    const std::string memberWhere = where + "." + escapeBytes(outcome.profile_);
-    bool known = false;
-    for (const std::string& profile : profiles)
-      known = known || profile == outcome.profile_;
-    if (!known) {
-      error = memberWhere + ": not one of the run's \"profiles\"";
-      return false;
-    }
-    if (!seen.insert(outcome.profile_).second) {
-      error = memberWhere + ": given twice";
-      return false;
-    }
-    object fields;
-    if (member.value.get_object().get(fields)) {
-      error = memberWhere + ": not an object";
-      return false;
-    }
-    FieldReader reader(fields, memberWhere, error);
-    if (!reader.name("outcome", true, kOutcomes, outcomeName,
-                     outcome.outcome_) ||
-        !reader.string("detail", false, outcome.detail_))
-      return false;
-    results.push_back(std::move(outcome));
-  }
-  return true;
-}
-
-bool readChecks(FieldReader& reader, const std::string& where,
-                DocumentResult& document, std::string& error) {
-  object part;
-  if (!reader.objectField("roundtrip", false, part))
-    return false;
-  if (reader.found()) {
-    FieldReader fields(part, where + ".roundtrip", error);
-    RoundTrip& target = document.roundTrip_;
-    if (!fields.name("outcome", true, kRoundTrips, roundTripName,
-                     target.outcome_) ||
-        !fields.bytes("styled", false, target.styled_) ||
-        !fields.bytes("compact", false, target.compact_) ||
-        !fields.string("detail", false, target.detail_) ||
-        !fields.uint64("styled_size", false, target.styledSize_) ||
-        !fields.uint64("compact_size", false, target.compactSize_))
-      return false;
-  }
-  if (!reader.objectField("reference", false, part))
-    return false;
-  if (reader.found()) {
-    FieldReader fields(part, where + ".reference", error);
-    ReferenceVerdict& target = document.reference_;
-    if (!fields.name("outcome", true, kReferences, referenceName,
-                     target.outcome_) ||
-        !fields.string("detail", false, target.detail_))
-      return false;
-  }
-  if (!reader.objectField("values", false, part))
-    return false;
-  if (reader.found()) {
-    FieldReader fields(part, where + ".values", error);
-    ValueComparison& target = document.values_;
-    if (!fields.name("outcome", true, kValues, valueName, target.outcome_) ||
-        !fields.string("path", false, target.path_) ||
-        !fields.bytes("library", false, target.libraryValue_) ||
-        !fields.bytes("reference", false, target.referenceValue_))
-      return false;
-  }
-  if (!reader.objectField("text", false, part))
-    return false;
-  if (reader.found()) {
-    FieldReader fields(part, where + ".text", error);
-    TextRoundTrip& target = document.text_;
-    if (!fields.name("outcome", true, kTexts, textName, target.outcome_) ||
-        !fields.bytes("written", false, target.written_))
-      return false;
   }
   return true;
 }
@@ -310,81 +200,234 @@ bool checkSummary(object summary, const std::vector<DocumentResult>& documents,
   return true;
 }
 
-bool readDocument(element item, const std::string& where,
-                  const RunResults& run, DocumentResult& document,
-                  std::string& error) {
-  object fields;
-  if (item.get_object().get(fields)) {
-    error = where + ": not an object";
+bool readOutcomes(object outcomes, const std::string& where,
+                  const std::vector<std::string>& profiles,
+                  std::vector<ProfileOutcome>& results, std::string& error);
+
+// The schema's fields read from one JSON object (results_schema.h). Stops
+// at the first field it refuses; ok() tells whether there was one.
+class SchemaReader {
+public:
+  SchemaReader(object fields, std::string where,
+               const std::vector<std::string>& profiles, std::string& error)
+      : fields_(fields, where, error), where_(std::move(where)),
+        profiles_(profiles), error_(error) {}
+
+  bool ok() const { return ok_; }
+  bool found(const char* name) const { return found_.count(name) != 0; }
+  bool fail(const char* name, const std::string& why) {
+    ok_ = fields_.fail(name, why);
     return false;
   }
-  FieldReader reader(fields, where, error);
-  object outcomes;
-  array reasons;
-  // A shard's documents must say where they stand in the unsplit run.
-  if (!reader.bytes("file", true, document.file_) ||
-      !reader.bytes("path", false, document.key_) ||
-      !reader.string("not_read", false, document.notRead_) ||
-      !reader.uint64("index", run.shardCount_ != 0, document.index_) ||
-      !reader.name("expected", true, kExpectations, expectationName,
-                   document.expected_) ||
-      !reader.uint64("size", false, document.size_) ||
-      !reader.bytes("head", false, document.head_) ||
-      !reader.objectField("outcomes", true, outcomes) ||
-      !readOutcomes(outcomes, where + ".outcomes", run.profiles_,
-                    document.outcomes_, error) ||
-      !reader.boolean("deviates", true, document.deviates_) ||
-      !reader.arrayField("reasons", false, reasons))
-    return false;
-  if (document.key_.empty()) document.key_ = document.file_;
-  if (!document.notRead_.empty() && !document.outcomes_.empty())
-    return reader.fail("outcomes", "given for a document not read");
-  if (reader.found() &&
-      !readStrings(reasons, where + ".reasons", document.reasons_, error))
-    return false;
-  if (reader.found() && document.deviates_ == document.reasons_.empty())
-    return reader.fail("deviates", "contradicts \"reasons\"");
-  if (!reader.string("kind", false, document.kind_)) return false;
-  if (!readChecks(reader, where, document, error)) return false;
-  return checkComplete(document, where, run.profiles_, error);
+
+  void bytes(const Field& field, std::string& value) {
+    if (ok_) done(field, fields_.bytes(field.name_, field.required_, value));
+  }
+  void text(const Field& field, std::string& value) {
+    if (ok_) done(field, fields_.string(field.name_, field.required_, value));
+  }
+  template <typename Integer> void number(const Field& field, Integer& value) {
+    std::uint64_t wide = value;
+    if (!ok_ || !done(field, fields_.uint64(field.name_, field.required_, wide)))
+      return;
+    if (wide > std::numeric_limits<Integer>::max())
+      fail(field.name_, "too large");
+    value = static_cast<Integer>(wide);
+  }
+  void flag(const Field& field, bool& value) {
+    if (ok_) done(field, fields_.boolean(field.name_, field.required_, value));
+  }
+  template <typename Enum> void name(const Field& field, Enum& value) {
+    if (ok_) done(field, fields_.name(field.name_, field.required_, value));
+  }
+  void choice(const Field& field, bool& value, const char* ifTrue,
+              const char* ifFalse) {
+    std::string text;
+    if (!ok_ || !done(field, fields_.string(field.name_, field.required_, text)) ||
+        !fields_.found())
+      return;
+    if (text != ifTrue && text != ifFalse)
+      fail(field.name_, "unknown name \"" + escapeBytes(text) + "\"");
+    value = text == ifTrue;
+  }
+  template <typename Part, typename Visit>
+  void nested(const Field& field, Part& part, Visit visit) {
+    simdjson::dom::object inner;
+    if (!ok_ ||
+        !done(field, fields_.objectField(field.name_, field.required_, inner)) ||
+        !fields_.found())
+      return;
+    SchemaReader reader(inner, place(field.name_), profiles_, error_);
+    visit(reader, part);
+    ok_ = reader.ok() && checkPart(reader, part);
+  }
+  void outcomes(const Field& field, std::vector<ProfileOutcome>& outcomes) {
+    simdjson::dom::object inner;
+    if (!ok_ ||
+        !done(field, fields_.objectField(field.name_, field.required_, inner)) ||
+        !fields_.found())
+      return;
+    ok_ = readOutcomes(inner, place(field.name_), profiles_, outcomes, error_);
+  }
+  void strings(const Field& field, std::vector<std::string>& items) {
+    array inner;
+    if (!ok_ ||
+        !done(field, fields_.arrayField(field.name_, field.required_, inner)) ||
+        !fields_.found())
+      return;
+    ok_ = readStrings(inner, place(field.name_), items, error_);
+  }
+  void settings(const Field& field,
+                std::vector<std::pair<std::string, std::string>>& items);
+  template <typename Record, typename Visit>
+  void records(const Field& field, std::vector<Record>& items, Visit visit);
+
+private:
+  bool done(const Field& field, bool ok) {
+    ok_ = ok;
+    if (ok && fields_.found()) {
+      found_.insert(field.name_);
+      if (field.found_ != nullptr) *field.found_ = true;
+    }
+    return ok;
+  }
+  std::string place(const char* name) const {
+    return where_ + (where_.empty() ? "" : ".") + name;
+  }
+  // What a record must hold besides its fields' types.
+  static bool checkPart(SchemaReader& reader, RunResults& run);
+  static bool checkPart(SchemaReader& reader, DocumentResult& document);
+  static bool checkVerdict(SchemaReader& reader, DocumentResult& document);
+  template <typename Part> static bool checkPart(SchemaReader&, Part&) {
+    return true;
+  }
+
+  FieldReader fields_;
+  std::string where_;
+  const std::vector<std::string>& profiles_;
+  std::string& error_;
+  std::set<std::string> found_;
+  bool ok_ = true;
+};
+
+void SchemaReader::settings(
+    const Field& field, std::vector<std::pair<std::string, std::string>>& items) {
+  simdjson::dom::object inner;
+  if (!ok_ ||
+      !done(field, fields_.objectField(field.name_, field.required_, inner)) ||
+      !fields_.found())
+    return;
+  for (auto member : inner) {
+    std::string_view value;
+    if (member.value.get_string().get(value)) {
+      error_ = place(field.name_) + "." +
+               escapeBytes(std::string(member.key)) + ": not a string";
+      ok_ = false;
+      return;
+    }
+    items.emplace_back(std::string(member.key), std::string(value));
+  }
 }
 
-// "duplicates": files the run found twice and checked once.
-bool readDuplicates(array items, std::vector<Duplicate>& duplicates,
-                    std::string& error) {
-  std::size_t position = 0;
-  for (element item : items) {
-    const std::string where = "duplicates[" + std::to_string(position++) + "]";
-    object fields;
+// A record is an object; a document's index_ is its position unless it says.
+template <typename Record, typename Visit>
+void SchemaReader::records(const Field& field, std::vector<Record>& items,
+                           Visit visit) {
+  array inner;
+  if (!ok_ ||
+      !done(field, fields_.arrayField(field.name_, field.required_, inner)) ||
+      !fields_.found())
+    return;
+  std::uint64_t position = 0;
+  for (element item : inner) {
+    const std::string where =
+        std::string(field.name_) + "[" + std::to_string(position) + "]";
+    simdjson::dom::object fields;
     if (item.get_object().get(fields)) {
-      error = where + ": not an object";
-      return false;
+      error_ = where + ": not an object";
+      ok_ = false;
+      return;
     }
-    FieldReader reader(fields, where, error);
-    Duplicate duplicate;
-    if (!reader.bytes("path", true, duplicate.path_) ||
-        !reader.bytes("same_as", true, duplicate.sameAs_))
-      return false;
-    duplicates.push_back(std::move(duplicate));
+    Record record;
+    if constexpr (std::is_same_v<Record, DocumentResult>) record.index_ = position;
+    SchemaReader reader(fields, where, profiles_, error_);
+    visit(reader, record);
+    ok_ = reader.ok() && checkPart(reader, record);
+    if (!ok_) return;
+    items.push_back(std::move(record));
+    ++position;
   }
+}
+
+// The shard's numbers must make a split.
+bool SchemaReader::checkPart(SchemaReader& reader, RunResults& run) {
+  if (run.shardCount_ == 0)
+    return reader.fail("count", "not a shard count");
+  if (run.shardIndex_ >= run.shardCount_)
+    return reader.fail("index", "not below \"count\"");
   return true;
 }
 
-bool readShard(object shard, RunResults& results, std::string& error) {
-  FieldReader reader(shard, "shard", error);
-  std::uint64_t index = 0;
-  std::uint64_t count = 0;
-  if (!reader.uint64("index", true, index) ||
-      !reader.uint64("count", true, count) ||
-      !reader.uint64("documents", true, results.unsplitDocuments_) ||
-      !reader.string("inputs", false, results.inputs_))
+// The verdict is the judge's, made again from the measurements read; a
+// record that says otherwise is refused. The recorded kind stands where it
+// is a kind (a message's bytes may have been made UTF-8 in the file).
+bool SchemaReader::checkVerdict(SchemaReader& reader, DocumentResult& document) {
+  const bool recordedDeviates = document.deviates_;
+  const std::string recordedKind = document.kind_;
+  judgeDocument(document);
+  if (recordedDeviates != document.deviates_)
+    return reader.fail("deviates", recordedDeviates
+                                       ? "true, but no outcome deviates"
+                                       : "false, but the outcomes deviate");
+  if (recordedKind.empty()) return true;
+  std::string why;
+  if (!document.deviates_) return reader.fail("kind", "given for a conforming document");
+  if (!isKindKey(recordedKind, why)) return reader.fail("kind", why);
+  document.kind_ = recordedKind;
+  return true;
+}
+
+bool SchemaReader::checkPart(SchemaReader& reader, DocumentResult& document) {
+  if (document.key_.empty()) document.key_ = document.file_;
+  if (!document.notRead_.empty() && !document.outcomes_.empty())
+    return reader.fail("outcomes", "given for a document not read");
+  if (reader.found("reasons") &&
+      document.deviates_ == document.reasons_.empty())
+    return reader.fail("deviates", "contradicts \"reasons\"");
+  if (!checkComplete(document, reader.where_, reader.profiles_, reader.error_))
     return false;
-  if (count == 0 || count > std::numeric_limits<std::uint32_t>::max())
-    return reader.fail("count", "not a shard count");
-  if (index >= count)
-    return reader.fail("index", "not below \"count\"");
-  results.shardIndex_ = static_cast<std::uint32_t>(index);
-  results.shardCount_ = static_cast<std::uint32_t>(count);
+  return checkVerdict(reader, document);
+}
+
+bool readOutcomes(object outcomes, const std::string& where,
+                  const std::vector<std::string>& profiles,
+                  std::vector<ProfileOutcome>& results, std::string& error) {
+  std::set<std::string> seen;
+  for (auto member : outcomes) {
+    ProfileOutcome outcome;
+    outcome.profile_ = std::string(member.key);
+    const std::string memberWhere = where + "." + escapeBytes(outcome.profile_);
+    bool known = false;
+    for (const std::string& profile : profiles)
+      known = known || profile == outcome.profile_;
+    if (!known) {
+      error = memberWhere + ": not one of the run's \"profiles\"";
+      return false;
+    }
+    if (!seen.insert(outcome.profile_).second) {
+      error = memberWhere + ": given twice";
+      return false;
+    }
+    object fields;
+    if (member.value.get_object().get(fields)) {
+      error = memberWhere + ": not an object";
+      return false;
+    }
+    SchemaReader reader(fields, memberWhere, profiles, error);
+    visitProfileOutcome(reader, outcome);
+    if (!reader.ok()) return false;
+    results.push_back(std::move(outcome));
+  }
   return true;
 }
 
@@ -393,75 +436,22 @@ bool readRun(object top, RunResults& results, std::string& error) {
   std::string format;
   if (!reader.string("format", true, format))
     return false;
-  if (format != kFormat)
+  if (format != kResultsFormat)
     return reader.fail("format", "\"" + escapeBytes(format) + "\", not \"" +
-                                     kFormat + "\"");
+                                     kResultsFormat + "\"");
   std::uint64_t version = 0;
   if (!reader.uint64("version", true, version))
     return false;
-  if (version != kVersion)
+  if (version != kResultsVersion)
     return reader.fail("version", std::to_string(version) +
                                       ", this program reads version " +
-                                      std::to_string(kVersion));
-
-  array profiles;
-  object settings;
-  object shard;
-  array documents;
-  if (!reader.string("library", true, results.library_) ||
-      !reader.arrayField("profiles", true, profiles) ||
-      !readStrings(profiles, "profiles", results.profiles_, error) ||
-      !reader.objectField("settings", false, settings))
-    return false;
-  if (reader.found()) {
-    for (auto member : settings) {
-      std::string_view value;
-      if (member.value.get_string().get(value)) {
-        error = "settings." + escapeBytes(std::string(member.key)) +
-                ": not a string";
-        return false;
-      }
-      results.settings_.emplace_back(std::string(member.key),
-                                     std::string(value));
-    }
-  }
-  if (!reader.string("locale", false, results.locale_) ||
-      !reader.objectField("shard", false, shard))
-    return false;
-  if (reader.found() && !readShard(shard, results, error))
-    return false;
-  if (!reader.arrayField("documents", true, documents))
-    return false;
-
-  std::uint64_t position = 0;
-  for (element item : documents) {
-    DocumentResult document;
-    document.index_ = position;
-    if (!readDocument(item, "documents[" + std::to_string(position) + "]",
-                      results, document, error))
-      return false;
-    results.documents_.push_back(std::move(document));
-    ++position;
-  }
-  if (!checkDistinct(results.documents_, error)) return false;
-  array duplicates;
-  if (!reader.arrayField("duplicates", false, duplicates) ||
-      (reader.found() &&
-       !readDuplicates(duplicates, results.duplicates_, error)))
-    return false;
+                                      std::to_string(kResultsVersion));
+  SchemaReader fields(top, "", results.profiles_, error);
+  visitRun(fields, results, results.kinds_);
+  if (!fields.ok() || !checkDistinct(results.documents_, error)) return false;
   object summary;
   if (!reader.objectField("summary", false, summary)) return false;
   return !reader.found() || checkSummary(summary, results.documents_, error);
-}
-
-// The findings of a read document are made again from its outcomes, as the
-// run made them; the kind it recorded is kept.
-void rejudge(RunResults& results) {
-  for (DocumentResult& document : results.documents_) {
-    const std::string kind = document.kind_;
-    judgeDocument(document);
-    if (!kind.empty()) document.kind_ = kind;
-  }
 }
 
 } // namespace
@@ -486,7 +476,6 @@ bool parseResults(const std::string& text, RunResults& results,
     results = RunResults();
     return false;
   }
-  rejudge(results);
   return true;
 }
 

@@ -1,8 +1,10 @@
 #include "workers/worker_protocol.h"
 
+#include "model/results_schema.h"
 #include "support/clock.h"
 
 #include <cstring>
+#include <limits>
 
 namespace conformance {
 
@@ -49,10 +51,10 @@ public:
     return text;
   }
 
-  // An enum stored as one byte, checked against its last enumerator.
-  template <typename Enum> Enum enumeration(Enum last) {
+  // An enum stored as one byte, below the size of its name table.
+  template <typename Enum> Enum enumeration() {
     const std::uint8_t code = integer<std::uint8_t>();
-    if (code > static_cast<std::uint8_t>(last)) failed_ = true;
+    if (code >= enumCount<Enum>()) failed_ = true;
     return static_cast<Enum>(code);
   }
 
@@ -70,33 +72,100 @@ template <typename Enum> void appendEnum(Enum value, std::string& out) {
   appendInteger(static_cast<std::uint8_t>(value), out);
 }
 
-void appendResult(const DocumentResult& result, std::string& out) {
-  appendInteger(result.size_, out);
-  appendString(result.head_, out);
-  appendInteger(static_cast<std::uint32_t>(result.outcomes_.size()), out);
-  for (const ProfileOutcome& outcome : result.outcomes_) {
-    appendEnum(outcome.outcome_, out);
-    appendString(outcome.detail_, out);
+// The schema's fields a worker measures, in the schema's order; what the
+// parent knows or judges is not sent. Profile names neither: the parent
+// knows them.
+class ResultWriter {
+public:
+  explicit ResultWriter(std::string& out) : out_(out) {}
+
+  void bytes(const Field& field, const std::string& value) { text(field, value); }
+  void text(const Field& field, const std::string& value) {
+    if (sent(field)) appendString(value, out_);
   }
-  const RoundTrip& roundTrip = result.roundTrip_;
-  appendEnum(roundTrip.outcome_, out);
-  appendString(roundTrip.styled_, out);
-  appendString(roundTrip.compact_, out);
-  appendInteger(roundTrip.styledSize_, out);
-  appendInteger(roundTrip.compactSize_, out);
-  appendString(roundTrip.detail_, out);
-  appendString(roundTrip.change_, out);
-  appendEnum(result.reference_.outcome_, out);
-  appendString(result.reference_.detail_, out);
-  appendEnum(result.values_.outcome_, out);
-  appendString(result.values_.path_, out);
-  appendString(result.values_.libraryValue_, out);
-  appendString(result.values_.referenceValue_, out);
-  appendString(result.values_.difference_, out);
-  appendEnum(result.text_.outcome_, out);
-  appendString(result.text_.written_, out);
-  appendString(result.savedAs_, out);
-  appendString(result.grammarRule_, out);
+  template <typename Integer> void number(const Field& field, Integer value) {
+    if (sent(field)) appendInteger(std::uint64_t(value), out_);
+  }
+  void flag(const Field& field, bool value) {
+    if (sent(field)) appendInteger(std::uint8_t(value ? 1 : 0), out_);
+  }
+  template <typename Enum> void name(const Field& field, Enum value) {
+    if (sent(field)) appendEnum(value, out_);
+  }
+  void choice(const Field& field, bool value, const char*, const char*) {
+    flag(field, value);
+  }
+  template <typename Part, typename Visit>
+  void nested(const Field& field, const Part& part, Visit visit) {
+    if (sent(field)) visit(*this, part);
+  }
+  void outcomes(const Field& field, const std::vector<ProfileOutcome>& items) {
+    if (!sent(field)) return;
+    appendInteger(static_cast<std::uint32_t>(items.size()), out_);
+    for (const ProfileOutcome& outcome : items) visitProfileOutcome(*this, outcome);
+  }
+  // Lists of the run and verdicts: the parent's.
+  template <typename Items> void strings(const Field&, const Items&) {}
+  template <typename Items> void settings(const Field&, const Items&) {}
+
+private:
+  static bool sent(const Field& field) { return field.source_ == Source::Worker; }
+  std::string& out_;
+};
+
+class ResultReader {
+public:
+  explicit ResultReader(FieldReader& reader) : reader_(reader) {}
+
+  void bytes(const Field& field, std::string& value) { text(field, value); }
+  void text(const Field& field, std::string& value) {
+    if (sent(field)) value = reader_.string();
+  }
+  template <typename Integer> void number(const Field& field, Integer& value) {
+    if (!sent(field)) return;
+    const std::uint64_t wide = reader_.integer<std::uint64_t>();
+    if (wide > std::numeric_limits<Integer>::max()) reader_.fail();
+    value = static_cast<Integer>(wide);
+  }
+  void flag(const Field& field, bool& value) {
+    if (!sent(field)) return;
+    const std::uint8_t code = reader_.integer<std::uint8_t>();
+    if (code > 1) reader_.fail();
+    value = code == 1;
+  }
+  template <typename Enum> void name(const Field& field, Enum& value) {
+    if (sent(field)) value = reader_.enumeration<Enum>();
+  }
+  void choice(const Field& field, bool& value, const char*, const char*) {
+    flag(field, value);
+  }
+  template <typename Part, typename Visit>
+  void nested(const Field& field, Part& part, Visit visit) {
+    if (sent(field)) visit(*this, part);
+  }
+  void outcomes(const Field& field, std::vector<ProfileOutcome>& items) {
+    if (!sent(field)) return;
+    const std::uint32_t count = reader_.integer<std::uint32_t>();
+    if (count > 64) {
+      reader_.fail();
+      return;
+    }
+    items.resize(count);
+    for (ProfileOutcome& outcome : items) visitProfileOutcome(*this, outcome);
+  }
+  template <typename Items> void strings(const Field&, Items&) {}
+  template <typename Items> void settings(const Field&, Items&) {}
+
+private:
+  static bool sent(const Field& field) { return field.source_ == Source::Worker; }
+  FieldReader& reader_;
+};
+
+// After the measurements, the worker's verdict: its findings, which the
+// parent describes without judging again.
+void appendResult(const DocumentResult& result, std::string& out) {
+  ResultWriter writer(out);
+  visitDocument(writer, result, false);
   appendInteger(static_cast<std::uint32_t>(result.findings_.size()), out);
   for (const Finding& finding : result.findings_) {
     appendEnum(finding.check_, out);
@@ -105,50 +174,21 @@ void appendResult(const DocumentResult& result, std::string& out) {
   }
 }
 
-// Profile names are not sent: the parent knows them.
 void readResult(FieldReader& reader, DocumentResult& result) {
-  result.size_ = reader.integer<std::uint64_t>();
-  result.head_ = reader.string();
-  const std::uint32_t outcomes = reader.integer<std::uint32_t>();
-  if (outcomes > 64) {
-    reader.fail();
-    return;
-  }
-  result.outcomes_.resize(outcomes);
-  for (ProfileOutcome& outcome : result.outcomes_) {
-    outcome.outcome_ = reader.enumeration(Outcome::TimedOut);
-    outcome.detail_ = reader.string();
-  }
-  RoundTrip& roundTrip = result.roundTrip_;
-  roundTrip.outcome_ = reader.enumeration(RoundTripOutcome::TimedOut);
-  roundTrip.styled_ = reader.string();
-  roundTrip.compact_ = reader.string();
-  roundTrip.styledSize_ = reader.integer<std::uint64_t>();
-  roundTrip.compactSize_ = reader.integer<std::uint64_t>();
-  roundTrip.detail_ = reader.string();
-  roundTrip.change_ = reader.string();
-  result.reference_.outcome_ = reader.enumeration(ReferenceOutcome::Limit);
-  result.reference_.detail_ = reader.string();
-  result.values_.outcome_ = reader.enumeration(ValueOutcome::TimedOut);
-  result.values_.path_ = reader.string();
-  result.values_.libraryValue_ = reader.string();
-  result.values_.referenceValue_ = reader.string();
-  result.values_.difference_ = reader.string();
-  result.text_.outcome_ = reader.enumeration(TextOutcome::TimedOut);
-  result.text_.written_ = reader.string();
-  result.savedAs_ = reader.string();
-  result.grammarRule_ = reader.string();
+  ResultReader fields(reader);
+  visitDocument(fields, result, false);
+  // At most one finding per profile and one per check.
   const std::uint32_t findings = reader.integer<std::uint32_t>();
-  if (findings > 4 * (outcomes + 1)) {
+  if (findings > result.outcomes_.size() + 3) {
     reader.fail();
     return;
   }
   result.findings_.resize(findings);
   for (Finding& finding : result.findings_) {
-    finding.check_ = reader.enumeration(Check::Text);
+    finding.check_ = reader.enumeration<Check>();
     finding.profile_ = reader.integer<std::uint32_t>();
-    finding.fault_ = reader.enumeration(Fault::Differs);
-    if (finding.profile_ >= outcomes) reader.fail();
+    finding.fault_ = reader.enumeration<Fault>();
+    if (finding.profile_ >= result.outcomes_.size()) reader.fail();
   }
 }
 
@@ -189,7 +229,9 @@ DecodeStatus takeJob(const std::string& buffer, std::size_t& offset, Job& job) {
   job.ended_.resize(count);
   for (StepEnd& end : job.ended_) {
     end.step_ = reader.integer<std::uint32_t>();
-    end.failure_ = reader.enumeration(StepFailure::TimedOut);
+    const std::uint8_t failure = reader.integer<std::uint8_t>();
+    if (failure >= kStepFailures) reader.fail();
+    end.failure_ = static_cast<StepFailure>(failure);
     end.detail_ = reader.string();
     if (end.step_ >= 32) reader.fail();
   }
@@ -222,8 +264,11 @@ DecodeStatus takeMessage(const std::string& buffer, std::size_t& offset,
     return DecodeStatus::NeedMore;
   FieldReader reader(buffer.data() + offset + sizeof length, length);
   message = WorkerMessage();
-  message.kind_ = reader.enumeration(MessageKind::SaveFailed);
-  if (message.kind_ < MessageKind::Ready) return DecodeStatus::Malformed;
+  const std::uint8_t kind = reader.integer<std::uint8_t>();
+  if (kind < std::uint8_t(MessageKind::Ready) ||
+      kind > std::uint8_t(MessageKind::SaveFailed))
+    return DecodeStatus::Malformed;
+  message.kind_ = static_cast<MessageKind>(kind);
   message.document_ = reader.integer<std::uint32_t>();
   if (message.kind_ == MessageKind::Result)
     readResult(reader, message.result_);

@@ -446,7 +446,7 @@ TEST_F(RunnerTest, JsonOutputHoldsEveryOutcome) {
   const JsonResults results(json());
   const simdjson::dom::element root = results.root();
   EXPECT_EQ(text(root["format"]), "jsoncpp-conformance-results");
-  EXPECT_EQ(root["version"].get_uint64().value(), 1u);
+  EXPECT_EQ(root["version"].get_uint64().value(), 2u);
   EXPECT_EQ(text(root["library"]), JSONCPP_VERSION_STRING);
   EXPECT_EQ(simdjson::minify(root["profiles"]), "[\"rfc8259\",\"legacy\"]");
   EXPECT_EQ(simdjson::minify(root["settings"]), "{\"stackLimit\":\"2000\"}");

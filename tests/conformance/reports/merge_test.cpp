@@ -1,6 +1,7 @@
 // --merge: the shards of a split run joined back into the unsplit run, and
 // refused when they cannot make it.
 #include "reports/merge.h"
+#include "model/kind_tally.h"
 #include "model/shard.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +168,49 @@ TEST(MergeTest, RefusesShardsThatDoNotMakeTheRun) {
     std::string error;
     EXPECT_FALSE(mergeShards(shards, merged, error)) << row.what;
     EXPECT_EQ(row.error, error) << row.what;
+  }
+}
+
+} // namespace
+
+namespace {
+
+// The shards' saved findings and reproducers are the unsplit run's: each
+// kind takes the reproducer of the shard holding its first document.
+TEST(MergeTest, KeepsSavedFindingsAndReproducers) {
+  RunResults unsplit = fixture::smallRun();
+  for (DocumentResult& document : unsplit.documents_)
+    if (document.deviates_) {
+      document.savedAs_ = "f/" + document.file_;
+      document.kind_ = document.reasons_.front();
+    }
+  std::vector<ShardResults> shards = split(unsplit, 3);
+  const std::vector<conformance::KindEntry> kinds =
+      conformance::tallyKinds(unsplit.documents_);
+  ASSERT_GE(kinds.size(), 2u);
+  for (ShardResults& shard : shards) {
+    shard.results_.kinds_ =
+        conformance::tallyKinds(shard.results_.documents_);
+    for (conformance::KindEntry& entry : shard.results_.kinds_) {
+      entry.minimised_ = true;
+      entry.reproducer_ = entry.kind_ + " from " + entry.example_;
+    }
+  }
+  RunResults merged;
+  std::string error;
+  ASSERT_TRUE(mergeShards(shards, merged, error)) << error;
+  ASSERT_EQ(merged.documents_.size(), unsplit.documents_.size());
+  for (std::size_t i = 0; i < unsplit.documents_.size(); ++i)
+    EXPECT_EQ(merged.documents_[i].savedAs_, unsplit.documents_[i].savedAs_);
+  ASSERT_EQ(merged.kinds_.size(), kinds.size());
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    EXPECT_EQ(merged.kinds_[i].kind_, kinds[i].kind_);
+    EXPECT_EQ(merged.kinds_[i].count_, kinds[i].count_);
+    EXPECT_EQ(merged.kinds_[i].example_, kinds[i].example_);
+    EXPECT_EQ(merged.kinds_[i].originalSize_, kinds[i].originalSize_);
+    EXPECT_TRUE(merged.kinds_[i].minimised_);
+    EXPECT_EQ(merged.kinds_[i].reproducer_,
+              kinds[i].kind_ + " from " + kinds[i].example_);
   }
 }
 

@@ -2,6 +2,7 @@
 // optional ones, and a clear refusal of anything else.
 #include "reports/results_reader.h"
 #include "reports/json_report.h"
+#include "model/verdict.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ namespace {
 // A complete output: escaped bytes in "file", "head" and the round trip,
 // settings whose order must be kept, a shard.
 const char kFullOutput[] = R"({
-  "format": "jsoncpp-conformance-results", "version": 1,
+  "format": "jsoncpp-conformance-results", "version": 2,
   "library": "1.9.5",
   "profiles": ["rfc8259", "strict"],
   "settings": {"stackLimit": "2000", "allowComments": "true"},
@@ -39,9 +40,9 @@ const char kFullOutput[] = R"({
      "deviates": true, "reasons": ["accepted, must be rejected"]},
     {"file": "y_a.json", "index": 1, "expected": "accept",
      "outcomes": {"rfc8259": {"outcome": "timed_out"},
-                  "strict": {"outcome": "rejected"}}, "deviates": false}
+                  "strict": {"outcome": "rejected"}}, "deviates": true}
   ],
-  "summary": {"documents": 2, "deviations": 0, "text_changed": 1}
+  "summary": {"documents": 2, "deviations": 2, "text_changed": 1}
 })";
 
 TEST(ResultsReaderTest, ReadsEveryFieldOfTheFormat) {
@@ -61,15 +62,20 @@ TEST(ResultsReaderTest, ReadsEveryFieldOfTheFormat) {
             "  reference rejected TAPE_ERROR\n"
             "  values differ /0 | 1 | 0\n"
             "  text changed [0]\n"
-            "  reason accepted, must be rejected\n"
+            // The reasons are the judge's, made from the outcomes read.
+            "  reason accepted a document RFC 8259 forbids\n"
+            "  reason the writer changed the value\n"
+            "  reason the value at /0 differs from the reference's\n"
+            "  reason the compact writer did not print the r_ text back\n"
             "document y_a.json index 1 expected accept size 0 head  "
-            "deviates 0\n"
+            "deviates 1\n"
             "  rfc8259 timed_out \n"
             "  strict rejected \n"
             "  roundtrip not_run  |  | \n"
             "  reference not_run \n"
             "  values not_run  |  | \n"
-            "  text not_run \n",
+            "  text not_run \n"
+            "  reason ran past the time limit under rfc8259\n",
             fixture::dump(results));
 }
 
@@ -77,7 +83,7 @@ TEST(ResultsReaderTest, OptionalFieldsTakeTheirDefaults) {
   RunResults results;
   std::string error;
   ASSERT_TRUE(parseResults(R"({"format": "jsoncpp-conformance-results",
-      "version": 1, "library": "1.9.4", "profiles": ["default"],
+      "version": 2, "library": "1.9.4", "profiles": ["default"],
       "documents": [
         {"file": "a.json", "expected": "either",
          "outcomes": {"default": {"outcome": "accepted"}}, "deviates": false},
@@ -103,7 +109,7 @@ TEST(ResultsReaderTest, OptionalFieldsTakeTheirDefaults) {
 // A runner output with `documents` as its list, for the cases below.
 std::string output(const std::string& documents,
                    const std::string& more = "") {
-  return R"({"format": "jsoncpp-conformance-results", "version": 1,
+  return R"({"format": "jsoncpp-conformance-results", "version": 2,
              "library": "1.9.5", "profiles": ["rfc8259"], )" +
          more + R"("documents": [)" + documents + "]}";
 }
@@ -129,21 +135,21 @@ TEST(ResultsReaderTest, RefusesWhatIsNotARunnerOutput) {
       {"{\"library\": \"1.9.5\"}", notOutput + "format: missing"},
       {R"({"format": "other-tool", "version": 1})",
        notOutput + "format: \"other-tool\", not \"jsoncpp-conformance-results\""},
-      {R"({"format": "jsoncpp-conformance-results", "version": 2})",
-       notOutput + "version: 2, this program reads version 1"},
+      {R"({"format": "jsoncpp-conformance-results", "version": 1})",
+       notOutput + "version: 1, this program reads version 2"},
       {R"({"format": "jsoncpp-conformance-results", "version": "1"})",
        notOutput + "version: not a non-negative integer"},
-      {R"({"format": "jsoncpp-conformance-results", "version": 1,
+      {R"({"format": "jsoncpp-conformance-results", "version": 2,
            "profiles": [], "documents": []})",
        notOutput + "library: missing"},
-      {R"({"format": "jsoncpp-conformance-results", "version": 1,
+      {R"({"format": "jsoncpp-conformance-results", "version": 2,
            "library": "1.9.5", "profiles": ["rfc8259", 2], "documents": []})",
        notOutput + "profiles[1]: not a string"},
       {output("", R"("settings": {"stackLimit": 1000}, )"),
        notOutput + "settings.stackLimit: not a string"},
       {output("", R"("shard": {"index": 3, "count": 3, "documents": 9}, )"),
        notOutput + "shard.index: not below \"count\""},
-      {R"({"format": "jsoncpp-conformance-results", "version": 1,
+      {R"({"format": "jsoncpp-conformance-results", "version": 2,
            "library": "1.9.5", "profiles": [], "documents": 3})",
        notOutput + "documents: not an array"},
       {output("[]"), notOutput + "documents[0]: not an object"},
@@ -241,6 +247,78 @@ TEST(ResultsReaderTest, ReadsAFileAndNamesItInErrors) {
   EXPECT_EQ(path + ".absent: cannot be read: No such file or directory", error);
   EXPECT_FALSE(readResultsFile(::testing::TempDir(), results, error));
   EXPECT_EQ(::testing::TempDir() + ": is a directory", error);
+}
+
+} // namespace
+
+namespace {
+
+// A shard whose records set every field the format has, none to its default.
+RunResults everyField() {
+  RunResults run;
+  run.library_ = "1.9.4";
+  run.profiles_ = {"rfc8259", "legacy"};
+  run.settings_ = {{"stackLimit", "20"}, {"allowComments", "true"}};
+  run.locale_ = "de_DE.UTF-8";
+  run.shardIndex_ = 1;
+  run.shardCount_ = 2;
+  run.unsplitDocuments_ = 9;
+  run.inputs_ = "files: 9 documents";
+  conformance::DocumentResult d;
+  d.file_ = "y_\xFFz.json";
+  d.key_ = "dir/y_\xFFz.json";
+  d.index_ = 7;
+  d.expected_ = conformance::Expectation::Reject;
+  d.expectedByName_ = false;
+  d.size_ = 3;
+  d.head_ = std::string("[\0]", 3);
+  for (const char* profile : {"rfc8259", "legacy"}) {
+    conformance::ProfileOutcome outcome;
+    outcome.profile_ = profile;
+    outcome.outcome_ = conformance::Outcome::Crashed;
+    outcome.detail_ = "SIGSEGV";
+    outcome.overMemoryCap_ = true;
+    d.outcomes_.push_back(outcome);
+  }
+  d.roundTrip_ = {conformance::RoundTripOutcome::Crashed, "[\n\t0\n]", "[0]",
+                  6, 3, "crashed", "number: other real", true};
+  d.reference_ = {conformance::ReferenceOutcome::Rejected, "TAPE_ERROR"};
+  d.values_ = {conformance::ValueOutcome::Differ, "/0", "1", "0",
+               "number: other real"};
+  d.text_ = {conformance::TextOutcome::Changed, "[0]"};
+  d.savedAs_ = "findings/y_\xFFz.json";
+  d.grammarRule_ = "array: zero byte";
+  conformance::judgeDocument(d);
+  run.documents_.push_back(d);
+  conformance::DocumentResult unread;
+  unread.file_ = "y_fifo.json";
+  unread.index_ = 1;
+  unread.notRead_ = "a FIFO";
+  run.documents_.push_back(unread);
+  run.duplicates_ = {{"b/y_\xFFz.json", "dir/y_\xFFz.json"}};
+  conformance::KindEntry kind;
+  kind.kind_ = d.kind_;
+  kind.count_ = 1;
+  kind.example_ = d.file_;
+  kind.minimised_ = true;
+  kind.reproducer_ = std::string("\0", 1);
+  run.kinds_ = {kind};
+  return run;
+}
+
+TEST(ResultsReaderTest, ReadsBackEveryFieldItWrites) {
+  const std::string written = conformance::formatJsonReport(everyField());
+  // Each optional field of the record is there.
+  for (const char* field :
+       {"\"path\"", "\"index\"", "\"over_memory_cap\"", "\"change\"",
+        "\"difference\"", "\"grammar_rule\"", "\"expected_by\"",
+        "\"saved_as\"", "\"reproducer\"", "\"duplicates\"", "\"shard\"",
+        "\"not_read\""})
+    EXPECT_NE(written.find(field), std::string::npos) << field;
+  RunResults read;
+  std::string error;
+  ASSERT_TRUE(parseResults(written, read, error)) << error;
+  EXPECT_EQ(conformance::formatJsonReport(read), written);
 }
 
 } // namespace

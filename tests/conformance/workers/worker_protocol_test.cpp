@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "workers/schema_dump.h"
+
 #include <string>
 
 namespace conformance {
@@ -32,30 +34,45 @@ WorkerMessage sampleResult() {
   result.values_.path_ = "/a/3";
   result.text_.outcome_ = TextOutcome::TimedOut;
   result.text_.written_ = "1.0";
+  result.outcomes_[1].overMemoryCap_ = true;
+  result.roundTrip_.change_ = "number: other real";
+  result.roundTrip_.overMemoryCap_ = true;
+  result.reference_.detail_ = "DEPTH_ERROR";
+  result.values_.libraryValue_ = "1.5";
+  result.values_.referenceValue_ = "1.25";
+  result.values_.difference_ = "number: other real";
   result.savedAs_ = "y_gen_s1_i000007_value_differs.json";
+  result.grammarRule_ = "number: leading zero";
   return message;
 }
 
-void expectSameResult(const DocumentResult& a, const DocumentResult& b) {
-  EXPECT_EQ(a.size_, b.size_);
-  EXPECT_EQ(a.head_, b.head_);
-  ASSERT_EQ(a.outcomes_.size(), b.outcomes_.size());
-  for (std::size_t i = 0; i < a.outcomes_.size(); ++i) {
-    EXPECT_EQ(a.outcomes_[i].outcome_, b.outcomes_[i].outcome_);
-    EXPECT_EQ(a.outcomes_[i].detail_, b.outcomes_[i].detail_);
+// Every field a worker measures, as the schema lists them.
+std::string measured(const DocumentResult& result) {
+  const Source worker = Source::Worker;
+  fixture::SchemaDump dump(&worker);
+  visitDocument(dump, result, false);
+  return dump.out_;
+}
+
+// Each measured field apart from the outcome names is set, and differs
+// from its default, so a field lost on the way shows.
+TEST(WorkerProtocolTest, SampleSetsEveryMeasuredField) {
+  const std::string sample = measured(sampleResult().result_);
+  const std::string defaults = measured(DocumentResult());
+  std::size_t from = 0, fromDefault = 0;
+  while (from < sample.size()) {
+    const std::size_t end = sample.find('\n', from);
+    const std::size_t endDefault = defaults.find('\n', fromDefault);
+    const std::string line = sample.substr(from, end - from);
+    if (line.rfind("outcomes=", 0) != 0 && fromDefault < defaults.size()) {
+      EXPECT_NE(line, defaults.substr(fromDefault, endDefault - fromDefault));
+    }
+    from = end + 1;
+    if (line.rfind("outcomes=", 0) == 0)
+      fromDefault = defaults.size();  // the defaults have no outcome
+    else
+      fromDefault = endDefault + 1;
   }
-  EXPECT_EQ(a.roundTrip_.outcome_, b.roundTrip_.outcome_);
-  EXPECT_EQ(a.roundTrip_.styled_, b.roundTrip_.styled_);
-  EXPECT_EQ(a.roundTrip_.compact_, b.roundTrip_.compact_);
-  EXPECT_EQ(a.roundTrip_.styledSize_, b.roundTrip_.styledSize_);
-  EXPECT_EQ(a.roundTrip_.compactSize_, b.roundTrip_.compactSize_);
-  EXPECT_EQ(a.roundTrip_.detail_, b.roundTrip_.detail_);
-  EXPECT_EQ(a.reference_.outcome_, b.reference_.outcome_);
-  EXPECT_EQ(a.values_.outcome_, b.values_.outcome_);
-  EXPECT_EQ(a.values_.path_, b.values_.path_);
-  EXPECT_EQ(a.text_.outcome_, b.text_.outcome_);
-  EXPECT_EQ(a.text_.written_, b.text_.written_);
-  EXPECT_EQ(a.savedAs_, b.savedAs_);
 }
 
 TEST(WorkerProtocolTest, MessagesArriveWholeWhateverTheReads) {
@@ -79,7 +96,7 @@ TEST(WorkerProtocolTest, MessagesArriveWholeWhateverTheReads) {
   ASSERT_EQ(received.size(), 2u);
   EXPECT_EQ(received[0].kind_, MessageKind::Result);
   EXPECT_EQ(received[0].document_, 7u);
-  expectSameResult(received[0].result_, sent.result_);
+  EXPECT_EQ(measured(received[0].result_), measured(sent.result_));
   EXPECT_EQ(received[1].kind_, MessageKind::Ready);
 }
 

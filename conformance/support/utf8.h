@@ -1,0 +1,16 @@
+// UTF-8 as the reports check it, before they copy text into JSON or markup.
+#ifndef CONFORMANCE_UTF8_H_INCLUDED
+#define CONFORMANCE_UTF8_H_INCLUDED
+
+#include <cstddef>
+#include <string>
+
+namespace conformance {
+
+// The length of the valid UTF-8 sequence at text[i], or 0 when there is none
+// (stray continuation bytes, overlong forms, surrogates, past U+10FFFF).
+std::size_t utf8SequenceLength(const std::string& text, std::size_t i);
+
+} // namespace conformance
+
+#endif // CONFORMANCE_UTF8_H_INCLUDED
