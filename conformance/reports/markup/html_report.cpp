@@ -412,40 +412,62 @@ std::string headlineCounts(const RunSummary& summary) {
 
 } // namespace
 
-std::string formatHtmlReport(const RunResults& results) {
-  Columns columns;
-  std::vector<Row> rows;
-  rows.reserve(results.documents_.size());
+namespace {
+
+// The page's rows in its order: deviations first, then the documents not
+// read, then the others; each part by name, bytewise.
+struct PageRows {
+  std::vector<Row> rows_;
+  Columns columns_;
+  std::size_t deviating_ = 0;  // rows [0, deviating_)
+  std::size_t unread_ = 0;     // rows [deviating_, unread_)
+};
+
+int rowPart(const Row& entry) {
+  return entry.deviates_ ? 0 : entry.document_->notRead_.empty() ? 2 : 1;
+}
+
+PageRows pageRows(const RunResults& results) {
+  PageRows page;
+  page.rows_.reserve(results.documents_.size());
   for (const DocumentResult& document : results.documents_) {
+    Columns& columns = page.columns_;
     columns.roundTrip_ = columns.roundTrip_ ||
                          document.roundTrip_.outcome_ != RoundTripOutcome::NotRun;
     columns.values_ = columns.values_ ||
                       document.values_.outcome_ != ValueOutcome::NotRun;
     columns.text_ = columns.text_ ||
                     document.text_.outcome_ != TextOutcome::NotRun;
-    Row entry{&document, placeDeviations(document), false, std::string()};
-    entry.deviates_ = document.deviates_;
-    rows.push_back(std::move(entry));
+    page.rows_.push_back(
+        Row{&document, placeDeviations(document), document.deviates_, std::string()});
   }
-  // Deviations first, then the documents not read, then the others; each
-  // part by name, bytewise.
-  const auto part = [](const Row& entry) {
-    return entry.deviates_ ? 0 : entry.document_->notRead_.empty() ? 2 : 1;
-  };
-  std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
-    if (part(a) != part(b))
-      return part(a) < part(b);
+  std::vector<Row>& rows = page.rows_;
+  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+    if (rowPart(a) != rowPart(b)) return rowPart(a) < rowPart(b);
     return a.document_->file_ < b.document_->file_;
   });
-  std::size_t deviating = 0;
-  while (deviating < rows.size() && part(rows[deviating]) == 0)
-    ++deviating;
-  std::size_t unread = deviating;
-  while (unread < rows.size() && part(rows[unread]) == 1)
-    ++unread;
+  while (page.deviating_ < rows.size() && rowPart(rows[page.deviating_]) == 0)
+    ++page.deviating_;
+  page.unread_ = page.deviating_;
+  while (page.unread_ < rows.size() && rowPart(rows[page.unread_]) == 1)
+    ++page.unread_;
+  return page;
+}
 
-  const std::string title =
-      escapeMarkup("jsoncpp " + results.library_ + " conformance");
+// The headline: the summary's counts in the text summary's words.
+std::string headline(const RunResults& results) {
+  const RunSummary summary = summarize(results.documents_);
+  const std::string total = std::to_string(summary.documents_);
+  std::string html = "<p class=\"summary\">";
+  if (summary.conforming_ == summary.documents_)
+    html += "All " + total + " documents conform";
+  else
+    html += std::to_string(summary.conforming_) + " of " + total + " documents conform";
+  return html + headlineCounts(summary) + "</p>\n";
+}
+
+// The run's library, profiles, settings, locale and shard.
+std::string runFacts(const RunResults& results) {
   std::string settings;
   for (const auto& setting : results.settings_)
     settings += (settings.empty() ? "" : " ") + setting.first + "=" +
@@ -454,55 +476,59 @@ std::string formatHtmlReport(const RunResults& results) {
   for (const std::string& profile : results.profiles_)
     profiles += (profiles.empty() ? "" : ", ") + profile +
                 (profile == kJudgedProfile ? " (judged)" : "");
-
-  const std::size_t total = results.documents_.size();
-  std::string html =
-      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-      "<meta name=\"viewport\" content=\"width=device-width, "
-      "initial-scale=1\">\n<title>" +
-      title + "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n"
-      "<header>\n<h1>" + title + "</h1>\n<p class=\"summary\">";
-  const std::size_t notRead = unread - deviating;
-  const RunSummary summary = summarize(results.documents_);
-  if (summary.conforming_ == summary.documents_)
-    html += "All " + std::to_string(total) + " documents conform";
-  else
-    html += std::to_string(summary.conforming_) + " of " + std::to_string(total) +
-            " documents conform";
-  html += headlineCounts(summary);
-  html += "</p>\n<dl class=\"run\">\n<dt>Library</dt><dd>jsoncpp " +
-          escapeMarkup(results.library_) + "</dd>\n<dt>Profiles</dt><dd>" +
-          escapeMarkup(profiles) + "</dd>\n<dt>Settings</dt><dd>" +
-          escapeMarkup(settings.empty() ? "none" : settings) +
-          "</dd>\n<dt>Locale</dt><dd>" + escapeMarkup(results.locale_) +
-          "</dd>\n";
+  std::string html = "<dl class=\"run\">\n<dt>Library</dt><dd>jsoncpp " +
+                     escapeMarkup(results.library_) + "</dd>\n<dt>Profiles</dt><dd>" +
+                     escapeMarkup(profiles) + "</dd>\n<dt>Settings</dt><dd>" +
+                     escapeMarkup(settings.empty() ? "none" : settings) +
+                     "</dd>\n<dt>Locale</dt><dd>" + escapeMarkup(results.locale_) +
+                     "</dd>\n";
   if (results.shardCount_ != 0)
     html += "<dt>Shard</dt><dd>" + std::to_string(results.shardIndex_) + "/" +
             std::to_string(results.shardCount_) + " of " +
             std::to_string(results.unsplitDocuments_) + " documents</dd>\n";
-  const std::vector<KindEntry> kinds = kindsOf(results);
-  anchorKinds(kinds, rows);
-  html += "</dl>\n" + kindsTable(kinds) + countsTable(results, rows, columns) + legend() +
-          "</header>\n<main>\n";
+  return html + "</dl>\n";
+}
 
+std::string section(const char* id, const std::string& heading, std::size_t count,
+                    const std::string& groupsHtml) {
+  return std::string("<section id=\"") + id + "\">\n<h2>" + heading + " (" +
+         std::to_string(count) + ")</h2>\n" + groupsHtml + "</section>\n";
+}
+
+std::string sections(const PageRows& page, const RunResults& results) {
+  const std::size_t total = page.rows_.size();
   const bool small = total <= kHtmlOpenRows;
-  if (deviating != 0)
-    html += "<section id=\"deviations\">\n<h2>Documents with a deviation "
-            "or a text change (" +
-            std::to_string(deviating) + ")</h2>\n" +
-            groups(rows, 0, deviating, true, results, columns) +
-            "</section>\n";
-  if (notRead != 0)
-    html += "<section id=\"not-read\">\n<h2>Not read (" +
-            std::to_string(notRead) + ")</h2>\n" +
-            groups(rows, deviating, unread, true, results, columns) +
-            "</section>\n";
-  if (unread != total)
-    html += "<section id=\"conforming\">\n<h2>Conforming documents (" +
-            std::to_string(total - unread) + ")</h2>\n" +
-            groups(rows, unread, total, small, results, columns) +
-            "</section>\n";
-  return html + "</main>\n</body>\n</html>\n";
+  const auto rowGroups = [&](std::size_t begin, std::size_t last, bool open) {
+    return groups(page.rows_, begin, last, open, results, page.columns_);
+  };
+  std::string html;
+  if (page.deviating_ != 0)
+    html += section("deviations", "Documents with a deviation or a text change",
+                    page.deviating_, rowGroups(0, page.deviating_, true));
+  if (page.unread_ != page.deviating_)
+    html += section("not-read", "Not read", page.unread_ - page.deviating_,
+                    rowGroups(page.deviating_, page.unread_, true));
+  if (page.unread_ != total)
+    html += section("conforming", "Conforming documents", total - page.unread_,
+                    rowGroups(page.unread_, total, small));
+  return html;
+}
+
+} // namespace
+
+std::string formatHtmlReport(const RunResults& results) {
+  PageRows page = pageRows(results);
+  const std::string title =
+      escapeMarkup("jsoncpp " + results.library_ + " conformance");
+  const std::vector<KindEntry> kinds = kindsOf(results);
+  anchorKinds(kinds, page.rows_);
+  return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+         "<meta name=\"viewport\" content=\"width=device-width, "
+         "initial-scale=1\">\n<title>" +
+         title + "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n"
+         "<header>\n<h1>" + title + "</h1>\n" + headline(results) + runFacts(results) +
+         kindsTable(kinds) + countsTable(results, page.rows_, page.columns_) + legend() +
+         "</header>\n<main>\n" + sections(page, results) + "</main>\n</body>\n</html>\n";
 }
 
 } // namespace conformance
