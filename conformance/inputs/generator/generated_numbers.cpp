@@ -278,103 +278,133 @@ const char* const kZeros[] = {
     "0.0e-0", "-0.0E+000",
 };
 
-} // namespace
+bool appendSmallInteger(SplitMix64& random, bool, std::string& out) {
+  const std::int64_t value = static_cast<std::int64_t>(random.below(2001)) - 1000;
+  out += decimalText(random.oneIn(4) ? value / 100 : value);
+  return false;
+}
 
-bool appendNumber(SplitMix64& random, bool allowPastLimits, std::string& out) {
-  const std::uint64_t roll = random.below(100);
-  if (roll < 18) {  // small integers
-    const std::int64_t value = static_cast<std::int64_t>(random.below(2001)) - 1000;
-    out += decimalText(random.oneIn(4) ? value / 100 : value);
-    return false;
+// Integers at 2^k - 1, 2^k and 2^k + 1.
+bool appendPowerOfTwoEdge(SplitMix64& random, bool allowPastLimits, std::string& out) {
+  int k = static_cast<int>(random.below(65));
+  if (allowPastLimits && random.oneIn(2))
+    k = static_cast<int>(random.between(63, 80));
+  const int delta = static_cast<int>(random.below(3)) - 1;
+  const bool negative = random.oneIn(3);
+  std::string text = powerOfTwoText(k, delta);
+  if (negative && text != "0")
+    text.insert(text.begin(), '-');
+  if (!integerFits(text) && !allowPastLimits)  // the edge it went past
+    text = negative ? "-9223372036854775808" : "18446744073709551615";
+  out += text;
+  return !integerFits(text);
+}
+
+// Halfway between two doubles, or just either side.
+bool appendHalfway(SplitMix64& random, bool, std::string& out) {
+  std::uint64_t bits = randomDoubleBits(random);
+  if (bits == 0x7FEFFFFFFFFFFFFFu)  // the largest: nothing above it
+    --bits;
+  Decimal decimal = halfwayAbove(bits);
+  decimal.negative_ = random.oneIn(4);
+  // Exact midpoints of subnormals and large doubles run to hundreds of
+  // digits: keep those rarely.
+  const bool exact = decimal.digits_.size() <= 120 ? random.oneIn(3)
+                                                   : random.oneIn(16);
+  if (!exact) {
+    // Separate statements: the order of a call's arguments is unspecified.
+    const std::size_t digits = random.between(17, 40);
+    cutDigits(decimal, digits, random.oneIn(2));
   }
-  if (roll < 30) {  // integers at 2^k - 1, 2^k and 2^k + 1
-    int k = static_cast<int>(random.below(65));
-    if (allowPastLimits && random.oneIn(2))
-      k = static_cast<int>(random.between(63, 80));
-    const int delta = static_cast<int>(random.below(3)) - 1;
-    const bool negative = random.oneIn(3);
-    std::string text = powerOfTwoText(k, delta);
-    if (negative && text != "0")
-      text.insert(text.begin(), '-');
-    if (!integerFits(text) && !allowPastLimits)  // the edge it went past
-      text = negative ? "-9223372036854775808" : "18446744073709551615";
-    out += text;
-    return !integerFits(text);
-  }
-  if (roll < 40) {  // halfway between two doubles, or just either side
-    std::uint64_t bits = randomDoubleBits(random);
-    if (bits == 0x7FEFFFFFFFFFFFFFu)  // the largest: nothing above it
-      --bits;
-    Decimal decimal = halfwayAbove(bits);
-    decimal.negative_ = random.oneIn(4);
-    // Exact midpoints of subnormals and large doubles run to hundreds of
-    // digits: keep those rarely.
-    const bool exact = decimal.digits_.size() <= 120 ? random.oneIn(3)
-                                                     : random.oneIn(16);
-    if (!exact) {
-      // Separate statements: the order of a call's arguments is unspecified.
-      const std::size_t digits = random.between(17, 40);
-      cutDigits(decimal, digits, random.oneIn(2));
+  return appendReal(random, decimal, out);
+}
+
+bool appendSubnormal(SplitMix64& random, bool, std::string& out) {
+  const unsigned width = static_cast<unsigned>(random.between(1, 52));
+  std::uint64_t bits = random.next() & ((std::uint64_t(1) << width) - 1);
+  if (bits == 0)
+    bits = 1;
+  Decimal decimal = doubleDecimal(doubleFromBits(bits), random.oneIn(2) ? -1 : 16);
+  decimal.negative_ = random.oneIn(4);
+  return appendReal(random, decimal, out);
+}
+
+// Any double: shortest, 17 digits, or 1 to 26 exact.
+bool appendAnyDouble(SplitMix64& random, bool, std::string& out) {
+  const std::uint64_t bits = randomDoubleBits(random);
+  const std::uint64_t form = random.below(4);
+  int precision =
+      form < 2 ? -1 : form < 3 ? 16 : static_cast<int>(random.below(26));
+  // The largest doubles rounded to a few digits would pass the largest.
+  if (bits >> 52 == 2046 && precision >= 0 && precision < 16)
+    precision = 16;
+  Decimal decimal = doubleDecimal(doubleFromBits(bits), precision);
+  decimal.negative_ = random.oneIn(4);
+  return appendReal(random, decimal, out);
+}
+
+bool appendZero(SplitMix64& random, bool, std::string& out) {
+  out += kZeros[random.below(sizeof kZeros / sizeof kZeros[0])];
+  return false;
+}
+
+// Long mantissas, 17 to 40 digits.
+bool appendLongMantissa(SplitMix64& random, bool allowPastLimits, std::string& out) {
+  Decimal decimal;
+  decimal.negative_ = random.oneIn(4);
+  const std::size_t count = random.between(17, 40);
+  decimal.digits_ += static_cast<char>('1' + random.below(9));
+  while (decimal.digits_.size() < count)
+    decimal.digits_ += static_cast<char>('0' + random.below(10));
+  if (random.oneIn(allowPastLimits ? 2 : 16)) {  // written as an integer
+    const std::string text = (decimal.negative_ ? "-" : "") + decimal.digits_;
+    if (allowPastLimits || integerFits(text)) {
+      out += text;
+      return !integerFits(text);
     }
-    return appendReal(random, decimal, out);
   }
-  if (roll < 50) {  // subnormals
-    const unsigned width = static_cast<unsigned>(random.between(1, 52));
-    std::uint64_t bits = random.next() & ((std::uint64_t(1) << width) - 1);
-    if (bits == 0)
-      bits = 1;
-    Decimal decimal = doubleDecimal(doubleFromBits(bits), random.oneIn(2) ? -1 : 16);
-    decimal.negative_ = random.oneIn(4);
-    return appendReal(random, decimal, out);
-  }
-  if (roll < 65) {  // any double: shortest, 17 digits, or 1 to 26 exact
-    const std::uint64_t bits = randomDoubleBits(random);
-    const std::uint64_t form = random.below(4);
-    int precision =
-        form < 2 ? -1 : form < 3 ? 16 : static_cast<int>(random.below(26));
-    // The largest doubles rounded to a few digits would pass the largest.
-    if (bits >> 52 == 2046 && precision >= 0 && precision < 16)
-      precision = 16;
-    Decimal decimal = doubleDecimal(doubleFromBits(bits), precision);
-    decimal.negative_ = random.oneIn(4);
-    return appendReal(random, decimal, out);
-  }
-  if (roll < 72) {
-    out += kZeros[random.below(sizeof kZeros / sizeof kZeros[0])];
-    return false;
-  }
-  if (roll < 82) {  // long mantissas, 17 to 40 digits
-    Decimal decimal;
-    decimal.negative_ = random.oneIn(4);
-    const std::size_t count = random.between(17, 40);
-    decimal.digits_ += static_cast<char>('1' + random.below(9));
-    while (decimal.digits_.size() < count)
-      decimal.digits_ += static_cast<char>('0' + random.below(10));
-    if (random.oneIn(allowPastLimits ? 2 : 16)) {  // written as an integer
-      const std::string text = (decimal.negative_ ? "-" : "") + decimal.digits_;
-      if (allowPastLimits || integerFits(text)) {
-        out += text;
-        return !integerFits(text);
-      }
-    }
-    dropTrailingZeros(decimal.digits_);
-    decimal.exponent_ = random.oneIn(4)
-                            ? static_cast<int>(random.between(0, 620)) - 330
-                            : static_cast<int>(random.between(0, 60)) - 30;
-    return appendReal(random, decimal, out);
-  }
-  if (roll < 92) {
-    out += kFamousNumbers[random.below(sizeof kFamousNumbers /
-                                       sizeof kFamousNumbers[0])];
-    return false;
-  }
-  // Powers of ten written 1eN.
+  dropTrailingZeros(decimal.digits_);
+  decimal.exponent_ = random.oneIn(4)
+                          ? static_cast<int>(random.between(0, 620)) - 330
+                          : static_cast<int>(random.between(0, 60)) - 30;
+  return appendReal(random, decimal, out);
+}
+
+bool appendFamous(SplitMix64& random, bool, std::string& out) {
+  out += kFamousNumbers[random.below(sizeof kFamousNumbers / sizeof kFamousNumbers[0])];
+  return false;
+}
+
+// Powers of ten written 1eN.
+bool appendPowerOfTen(SplitMix64& random, bool allowPastLimits, std::string& out) {
   int exponent = static_cast<int>(random.between(0, 648)) - 340;
   if (allowPastLimits && random.oneIn(2))
     exponent = static_cast<int>(random.between(309, 400));
   out += random.oneIn(4) ? "-1" : "1";
   appendExponent(random, exponent, out);
   return exponent >= 309;
+}
+
+// Each form of number below the percentage of draws that reach it; the
+// first draw picks the form, so the order of draws is the same as ever.
+struct NumberForm {
+  std::uint64_t below_;
+  bool (*append_)(SplitMix64& random, bool allowPastLimits, std::string& out);
+};
+
+const NumberForm kNumberForms[] = {
+    {18, appendSmallInteger}, {30, appendPowerOfTwoEdge}, {40, appendHalfway},
+    {50, appendSubnormal},    {65, appendAnyDouble},      {72, appendZero},
+    {82, appendLongMantissa}, {92, appendFamous},         {100, appendPowerOfTen},
+};
+
+} // namespace
+
+bool appendNumber(SplitMix64& random, bool allowPastLimits, std::string& out) {
+  const std::uint64_t roll = random.below(100);
+  for (const NumberForm& form : kNumberForms)
+    if (roll < form.below_) return form.append_(random, allowPastLimits, out);
+  return false;
 }
 
 } // namespace conformance
