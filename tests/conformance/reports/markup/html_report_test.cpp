@@ -260,7 +260,8 @@ TEST_F(HtmlBrowserTest, ReasonsAndReaderErrorsAreTextOnTheRow) {
       "//tr[contains(@class, 'doc')][2]/td[@class='kind']"
       "/details[@class='why']";
   EXPECT_EQ("why", query("string(" + why + "/summary)"));
-  EXPECT_EQ("accepted, must be rejected", query("string(" + why + "//li[1])"));
+  EXPECT_EQ("accepted a document RFC 8259 forbids",
+            query("string(" + why + "//li[1])"));
   EXPECT_EQ("strict: * Line 1, Column 2\n  Syntax error",
             query("string(" + why + "//li[2])"));
   // A conforming row keeps its reader messages to itself.
