@@ -41,7 +41,7 @@ ExitStatus runMerge(const RunOptions& options, const Console& console) {
   if (!checkReportTargets(options, inputs, error)) return fail(error);
   // The merged results are reported as a run reports its own: --known and
   // --records apply to them.
-  RunPlan plan;
+  ReportPlan plan;
   if (!planKnown(options, plan, error) ||
       !prepareReportFiles(options, plan.baseline_, error))
     return fail(error);

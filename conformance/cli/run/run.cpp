@@ -19,7 +19,7 @@ ExitStatus runConformance(const RunOptions& options, const Console& console) {
       !minimizeKinds(workers, options.minimizeSeconds_,
                      options.findingsDirectory_, outcome.results_, error))
     return fail(error);
-  return reportRun(options, plan, outcome, console);
+  return reportRun(options, plan.report_, outcome, console);
 }
 
 } // namespace conformance

@@ -22,7 +22,7 @@ void describeRun(const RunOptions& options, const RunPlan& plan,
   for (const Profile& profile : plan.setup_.profiles_)
     results.profiles_.push_back(profile.name_);
   results.settings_ = options.settings_;
-  results.duplicates_ = plan.duplicates_;
+  results.duplicates_ = plan.report_.duplicates_;
   if (plan.shard_.count_ != 0) {
     results.shardIndex_ = plan.shard_.index_;
     results.shardCount_ = plan.shard_.count_;
@@ -67,7 +67,7 @@ public:
     // counts.
     // Under --records kinds or none, the first of each kind is enough.
     const bool recorded =
-        result.deviates_ && (plan_.records_ == RecordChoice::All || firstOfKind);
+        result.deviates_ && (plan_.report_.records_ == RecordChoice::All || firstOfKind);
     if (plan_.keepAll_ || recorded || !result.notRead_.empty())
       outcome_.results_.documents_.push_back(std::move(result));
   }
@@ -86,7 +86,7 @@ private:
     const RunSummary& counts = outcome_.counts_;
     if (progress_)
       progress_->update(counts.documents_, counts.documents_ - counts.conforming_);
-    else if (options_.baselinePath_.empty() && plan_.records_ == RecordChoice::All)
+    else if (options_.baselinePath_.empty() && plan_.report_.records_ == RecordChoice::All)
       console_.print(formatProgressLine(result));
   }
 

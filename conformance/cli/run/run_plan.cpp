@@ -97,7 +97,7 @@ bool collect(const RunOptions& options, RunPlan& plan, std::string& error) {
     paths.push_back(bundled);
   }
   std::vector<DocumentRef> files;
-  if (!collectDocuments(paths, files, plan.duplicates_, error)) return false;
+  if (!collectDocuments(paths, files, plan.report_.duplicates_, error)) return false;
   documents = DocumentList(std::move(files));
   documents.setMaxBytes(options.maxDocumentMiB_ << 20);
   return true;
@@ -128,7 +128,7 @@ bool planOutputs(const RunOptions& options, RunPlan& plan, std::string& error) {
   plan.keepAll_ = needsEveryOutcome(options) || !options.baselinePath_.empty();
   // Without them, conforming documents come back without their details.
   plan.setup_.slimResults_ = !plan.keepAll_;
-  return prepareReportFiles(options, plan.baseline_, error);
+  return prepareReportFiles(options, plan.report_.baseline_, error);
 }
 
 // Cuts the documents to the shard's share; each kept document keeps its
@@ -150,7 +150,7 @@ bool planShard(const RunOptions& options, RunPlan& plan, std::string& error) {
 
 } // namespace
 
-bool planKnown(const RunOptions& options, RunPlan& plan, std::string& error) {
+bool planKnown(const RunOptions& options, ReportPlan& plan, std::string& error) {
   plan.records_ = options.records_;
   if (plan.records_ == RecordChoice::Default)
     plan.records_ = options.generate_ ? RecordChoice::Kinds : RecordChoice::All;
@@ -189,7 +189,7 @@ unsigned coreCount() {
 } // namespace
 
 bool planRun(const RunOptions& options, RunPlan& plan, std::string& error) {
-  if (!planKnown(options, plan, error) ||
+  if (!planKnown(options, plan.report_, error) ||
       !planReaders(options, plan.setup_, error) ||
       !collect(options, plan, error) ||
       !planOutputs(options, plan, error) || !planShard(options, plan, error))

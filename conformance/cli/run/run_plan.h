@@ -17,6 +17,17 @@
 
 namespace conformance {
 
+// What a run's report needs besides the results: the records to print, the
+// --known kinds, the --baseline results and the files found twice. A merge
+// makes one of these too, without a plan of its own.
+struct ReportPlan {
+  RecordChoice records_ = RecordChoice::All;  // never Default
+  bool knownGiven_ = false;            // --known
+  std::vector<KnownKind> known_;       // its kinds, read
+  RunResults baseline_;                // the --baseline file, read
+  std::vector<Duplicate> duplicates_;  // files found twice: checked once
+};
+
 struct RunPlan {
   RunPlan() = default;
   RunPlan(const RunPlan&) = delete;  // setup_ points at documents_
@@ -27,15 +38,11 @@ struct RunPlan {
   Shard shard_;
   std::uint64_t unsplitDocuments_ = 0;
   std::string inputs_;                 // of a shard: DocumentList::identity
-  std::vector<Duplicate> duplicates_;  // files found twice: checked once
-  RunResults baseline_;                // the --baseline file, read
   // Every outcome is kept for the report files and the baseline comparison;
   // otherwise only deviating documents are, for their records.
   bool keepAll_ = false;
   unsigned jobs_ = 1;
-  RecordChoice records_ = RecordChoice::All;  // never Default
-  bool knownGiven_ = false;            // --known
-  std::vector<KnownKind> known_;       // its kinds, read
+  ReportPlan report_;
 };
 
 // Fills the plan from the options. False with a message for an unknown
@@ -46,7 +53,7 @@ bool planRun(const RunOptions& options, RunPlan& plan, std::string& error);
 
 // The part of planRun a merge shares: the records shown and the --known file,
 // read and checked. False with a message for an unreadable or malformed file.
-bool planKnown(const RunOptions& options, RunPlan& plan, std::string& error);
+bool planKnown(const RunOptions& options, ReportPlan& report, std::string& error);
 
 } // namespace conformance
 

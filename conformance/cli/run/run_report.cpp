@@ -31,7 +31,7 @@ void printRecords(const Console& console, RecordChoice records,
 }
 
 // Marks the run's kinds known or new; the known kinds the run did not see.
-std::vector<std::string> checkKnown(const RunPlan& plan, std::vector<KindEntry>& kinds,
+std::vector<std::string> checkKnown(const ReportPlan& plan, std::vector<KindEntry>& kinds,
                                     RunSummary& counts) {
   std::set<std::string> listed;
   for (const KnownKind& known : plan.known_) listed.insert(known.kind_);
@@ -49,7 +49,7 @@ std::vector<std::string> checkKnown(const RunPlan& plan, std::vector<KindEntry>&
   return notSeen;
 }
 
-void printReport(const RunOptions& options, const RunPlan& plan,
+void printReport(const RunOptions& options, const ReportPlan& plan,
                  const RunOutcome& outcome, const Console& console,
                  RunSummary& summary) {
   printRecords(console, plan.records_, outcome.results_);
@@ -69,7 +69,7 @@ void printReport(const RunOptions& options, const RunPlan& plan,
 
 } // namespace
 
-ExitStatus reportRun(const RunOptions& options, const RunPlan& plan,
+ExitStatus reportRun(const RunOptions& options, const ReportPlan& plan,
                      const RunOutcome& outcome, const Console& console) {
   // --baseline: only what changed is printed; the files are written as usual.
   RunSummary summary = outcome.counts_;

@@ -14,7 +14,7 @@ namespace conformance {
 // Prints the records of deviating documents, the findings saved and the
 // summary, or only the baseline comparison, on the console; then writes the
 // report files. Error when a file cannot be written.
-ExitStatus reportRun(const RunOptions& options, const RunPlan& plan,
+ExitStatus reportRun(const RunOptions& options, const ReportPlan& plan,
                      const RunOutcome& outcome, const Console& console);
 
 } // namespace conformance
