@@ -43,7 +43,8 @@ ExitStatus runMerge(const RunOptions& options, const Console& console) {
   // --records apply to them.
   ReportPlan plan;
   if (!planKnown(options, plan, error) ||
-      !prepareReportFiles(options, plan.baseline_, error))
+      !readBaseline(options, plan.baseline_, error) ||
+      !checkReportFiles(options, error))
     return fail(error);
   RunOutcome outcome;
   if (!mergeShards(shards, outcome.results_, error)) return fail(error);

@@ -19,13 +19,15 @@ bool checkReportOutputs(const RunOptions& options, bool first,
   return true;
 }
 
-bool prepareReportFiles(const RunOptions& options, RunResults& baseline,
-                        std::string& error) {
-  if (!options.baselinePath_.empty() &&
-      !readResultsFile(options.baselinePath_, baseline, error)) {
-    error = "--baseline " + error;
-    return false;
-  }
+bool readBaseline(const RunOptions& options, RunResults& baseline, std::string& error) {
+  if (options.baselinePath_.empty() ||
+      readResultsFile(options.baselinePath_, baseline, error))
+    return true;
+  error = "--baseline " + error;
+  return false;
+}
+
+bool checkReportFiles(const RunOptions& options, std::string& error) {
   return checkReportOutputs(options, true, error) &&
          checkReportOutputs(options, false, error);
 }

@@ -21,11 +21,13 @@ namespace conformance {
 bool checkReportOutputs(const RunOptions& options, bool first,
                         std::string& error);
 
-// Reads the --baseline file, when given, into baseline, and checks that the
-// report files can be written. False with a message that says why: a
-// baseline that is not a runner output, an unwritable target.
-bool prepareReportFiles(const RunOptions& options, RunResults& baseline,
-                        std::string& error);
+// Reads the --baseline file, when given, into baseline. False with a
+// message for a file that is not a runner output.
+bool readBaseline(const RunOptions& options, RunResults& baseline, std::string& error);
+
+// Checks that the report files can be written. False with a message that
+// says why not.
+bool checkReportFiles(const RunOptions& options, std::string& error);
 
 // Refuses report files that are one file with each other, with an input
 // (the --baseline file included) or in the findings directory.

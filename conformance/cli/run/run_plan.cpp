@@ -128,7 +128,8 @@ bool planOutputs(const RunOptions& options, RunPlan& plan, std::string& error) {
   plan.keepAll_ = needsEveryOutcome(options) || !options.baselinePath_.empty();
   // Without them, conforming documents come back without their details.
   plan.setup_.slimResults_ = !plan.keepAll_;
-  return prepareReportFiles(options, plan.report_.baseline_, error);
+  return readBaseline(options, plan.report_.baseline_, error) &&
+         checkReportFiles(options, error);
 }
 
 // Cuts the documents to the shard's share; each kept document keeps its
