@@ -212,7 +212,38 @@ TEST_F(RunnerReportsTest, RefusedBeforeTheRunWithNothingWritten) {
 // --shard, the sharding variables and --merge
 
 class ShardMergeTest : public RunnerReportsTest,
-                       public ::testing::WithParamInterface<int> {};
+                       public ::testing::WithParamInterface<int> {
+protected:
+  // The text report's summary line is the JUnit suites' and, in its parts,
+  // the results page's headline; the JSON counts the same documents.
+  void expectOneSummary(const std::string& report, const std::string& name) {
+    const std::size_t start = report.rfind('\n', report.size() - 2) + 1;
+    const std::string line = report.substr(start, report.size() - start - 1);
+    const std::string junit = test_files::read(out_ + name + ".xml");
+    std::size_t suites = 0;
+    for (std::size_t at = junit.find(line + "\n"); at != std::string::npos;
+         at = junit.find(line + "\n", at + 1))
+      ++suites;
+    EXPECT_EQ(4u, suites) << line;
+    const std::size_t open = line.find(" (");
+    ASSERT_NE(std::string::npos, open) << line;
+    const std::string html = test_files::read(out_ + name + ".html");
+    const std::string parts = line.substr(open + 2, line.size() - open - 3);
+    std::size_t from = 0;
+    for (std::size_t comma = 0; comma != std::string::npos; from = comma + 2) {
+      comma = parts.find(", ", from);
+      const std::string part = parts.substr(from, comma - from);
+      EXPECT_NE(std::string::npos,
+                html.find("<span class=\"bad\">" + part + "</span>"))
+          << part;
+    }
+    simdjson::dom::parser parser;
+    const simdjson::dom::element results = parser.load(out_ + name + ".json").value();
+    const std::string deviations =
+        std::to_string(results["summary"]["deviations"].get_uint64().value());
+    EXPECT_NE(std::string::npos, line.find("(" + deviations + " deviation(s)")) << line;
+  }
+};
 
 // A directory and then a file whose name sorts first: run order is not
 // name order, and the merge must keep run order.
@@ -244,6 +275,7 @@ TEST_P(ShardMergeTest, ShardsMergedEqualTheUnsplitRun) {
     EXPECT_EQ(test_files::read(out_ + "whole" + extension),
               test_files::read(out_ + "merged" + extension))
         << extension;
+  expectOneSummary(merged.out_, "merged");
 
   // A shard's output says which share it holds, as json_report.h has it.
   simdjson::dom::parser parser;
