@@ -26,7 +26,6 @@ struct RunPlan {
   DocumentList documents_;             // this shard's documents
   Shard shard_;
   std::uint64_t unsplitDocuments_ = 0;
-  std::string inputs_;                 // of a shard: DocumentList::identity
   std::vector<Duplicate> duplicates_;  // files found twice: checked once
   RunResults baseline_;                // the --baseline file, read
   // Every outcome is kept for the report files and the baseline comparison;

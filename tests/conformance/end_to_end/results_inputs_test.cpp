@@ -98,29 +98,46 @@ TEST_F(ResultsInputsTest, DocumentsOfOneNameAreMatchedByTheirPath) {
                                  "0 gone\n"));
 }
 
-// Shards record what their run's documents were; a merge of shards of two
-// runs names that difference.
+// Shards record what their run's documents were and the limits their
+// outcomes depend on; a merge of shards of two runs names that difference,
+// even for corpora of the same names and sizes apart by one byte.
 TEST_F(ResultsInputsTest, ShardsOfDifferentRunsDoNotMerge) {
   const std::string one = corpus("one", {{"y_a.json", "[1]"}, {"y_b.json", "[2]"}});
   const std::string other = corpus("other", {{"y_c.json", "[1]"}, {"y_d.json", "[2]"}});
-  const std::vector<std::vector<std::string>> pairs[] = {
-      {{one}, {other}},
-      {{"--generate", "6", "--seed", "1"}, {"--generate", "6", "--seed", "7"}},
+  const std::string changed = corpus("changed", {{"y_a.json", "[1]"}, {"y_b.json", "[3]"}});
+  using Args = std::vector<std::string>;
+  const struct {
+    Args first;
+    Args second;
+    std::string difference;
+  } rows[] = {
+      {{one}, {other}, "inputs \""},
+      {{"--generate", "6", "--seed", "1"}, {"--generate", "6", "--seed", "7"},
+       "inputs \""},
+      {{one}, {changed}, "inputs \""},
+      {{changed}, {one}, "inputs \""},
+      {{one}, {"--timeout", "0.001", one}, "timeout 0.001 s, not 5 s"},
+      {{one}, {"--memory-limit", "16", one}, "memory limit 16 MiB, not 2048 MiB"},
+      {{one}, {"--max-document-size", "2", one},
+       "max document size 2 MiB, not 1024 MiB"},
   };
-  for (const auto& runs : pairs) {
+  for (const auto& row : rows) {
+    const std::string what = row.second.front() + " " + row.difference;
     std::vector<std::string> merge = {"--merge"};
     for (std::size_t shard = 0; shard < 2; ++shard) {
       const std::string json = root_ + "shard" + std::to_string(shard) + ".json";
-      std::vector<std::string> args = {"--profile", "rfc8259", "--shard",
-                                       std::to_string(shard) + "/2", "--json", json};
-      args.insert(args.end(), runs[shard].begin(), runs[shard].end());
-      ASSERT_NE(2, runner(args).status_) << runs[shard].front();
+      Args args = {"--profile", "rfc8259", "--shard", std::to_string(shard) + "/2",
+                   "--json", json};
+      const Args& run = shard == 0 ? row.first : row.second;
+      args.insert(args.end(), run.begin(), run.end());
+      ASSERT_NE(2, runner(args).status_) << what;
       merge.push_back(json);
     }
     const RunnerRun run = runner(merge);
-    EXPECT_EQ(2, run.status_) << runs[0].front();
+    EXPECT_EQ(2, run.status_) << what;
     EXPECT_THAT(run.err_, HasSubstr("shard1.json: not a shard of the same run as " + root_ +
-                                      "shard0.json: inputs \""));
+                                      "shard0.json: " + row.difference))
+        << what;
   }
 }
 
