@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -139,6 +140,42 @@ TEST_F(ResultsInputsTest, ShardsOfDifferentRunsDoNotMerge) {
                                       "shard0.json: " + row.difference))
         << what;
   }
+}
+
+// The lines of a report that tell of files found twice.
+std::string duplicateNotes(const std::string& out) {
+  std::string notes;
+  std::size_t at = 0;
+  while ((at = out.find("Note: ", at)) != std::string::npos) {
+    const std::size_t end = out.find('\n', at);
+    const std::string line = out.substr(at, end - at + 1);
+    if (line.find(" is the same file as ") != std::string::npos) notes += line;
+    at = end;
+  }
+  return notes;
+}
+
+// A merge reports the files its shards found twice as the unsplit run does.
+TEST_F(ResultsInputsTest, AMergeNotesTheFilesFoundTwiceAsTheUnsplitRun) {
+  const std::string documents = corpus("c", {{"y_a.json", "[1]"}, {"y_b.json", "[2]"}});
+  fs::create_symlink("y_a.json", documents + "y_link.json");
+  const std::vector<std::string> run = {"--profile", "rfc8259", documents,
+                                        documents + "y_b.json"};
+  const RunnerRun whole = runner(run);
+  ASSERT_EQ(0, whole.status_) << whole.err_;
+  std::vector<std::string> merge = {"--merge"};
+  for (const char* shard : {"0/2", "1/2"}) {
+    const std::string json = root_ + "shard" + shard[0] + ".json";
+    std::vector<std::string> args = {"--shard", shard, "--json", json};
+    args.insert(args.end(), run.begin(), run.end());
+    ASSERT_EQ(0, runner(args).status_) << shard;
+    merge.push_back(json);
+  }
+  const RunnerRun merged = runner(merge);
+  EXPECT_EQ(0, merged.status_) << merged.err_;
+  const std::string notes = duplicateNotes(whole.out_);
+  EXPECT_EQ(2, std::count(notes.begin(), notes.end(), '\n')) << whole.out_;
+  EXPECT_EQ(notes, duplicateNotes(merged.out_)) << merged.out_;
 }
 
 } // namespace
