@@ -2,28 +2,14 @@
 
 #include "inputs/generator/generator.h"
 #include "support/bounded_read.h"
-
+#include "support/digest.h"
 
 namespace conformance {
 
 namespace {
 
-// FNV-1a, 64 bits: the run's document list in a few bytes.
-void mix(const std::string& bytes, std::uint64_t& hash) {
-  for (const char byte : bytes) {
-    hash ^= static_cast<unsigned char>(byte);
-    hash *= 0x100000001b3u;
-  }
-  hash ^= 0xFF;  // ends the field: "ab","c" and "a","bc" differ
-  hash *= 0x100000001b3u;
-}
-
-std::string hexText(std::uint64_t value) {
-  static const char digits[] = "0123456789abcdef";
-  std::string text(16, '0');
-  for (int i = 15; i >= 0; --i, value >>= 4) text[i] = digits[value & 0xF];
-  return text;
-}
+// What identity mixes in for a document no one could read in full.
+const char kNotRead[] = "not read";
 
 } // namespace
 
@@ -67,7 +53,11 @@ DocumentRef DocumentList::ref(std::size_t position) const {
 
 bool DocumentList::read(std::size_t position, std::string& bytes,
                         std::string& error) const {
-  const std::uint64_t index = unsplitIndex(position);
+  return readUnsplit(unsplitIndex(position), bytes, error);
+}
+
+bool DocumentList::readUnsplit(std::uint64_t index, std::string& bytes,
+                               std::string& error) const {
   if (holding_) {
     bytes = held_[index];
     return true;
@@ -92,17 +82,34 @@ bool DocumentList::read(std::size_t position, std::string& bytes,
   return true;
 }
 
-std::string DocumentList::identity() const {
+// The digest of the unsplit run's document `index` as a worker measured it,
+// or of the bytes read here; kNotRead when it cannot be read in full.
+std::string DocumentList::contentOf(std::uint64_t index,
+                                    const Measured& measured) const {
+  if (measured) return digestText(*measured);
+  std::string bytes;
+  std::string error;
+  if (!readUnsplit(index, bytes, error)) return kNotRead;
+  return digestText(digestOf(bytes));
+}
+
+std::string DocumentList::identity(const std::vector<Measured>& digests) const {
   if (generated_)
     return "generated: seed " + std::to_string(seed_) + ", " +
            std::to_string(count_) + " documents";
-  std::uint64_t hash = 0xcbf29ce484222325u;
-  for (const DocumentRef& file : files_) {
-    mix(file.key_, hash);
-    mix(std::to_string(file.listedSize_), hash);
+  const Measured unmeasured;
+  std::uint64_t digest = kDigestStart;
+  std::size_t position = 0;
+  for (std::uint64_t index = 0; index < files_.size(); ++index) {
+    const DocumentRef& file = files_[index];
+    const bool kept =
+        position < digests.size() && unsplitIndex(position) == index;
+    mixField(file.key_, digest);
+    mixField(std::to_string(file.listedSize_), digest);
+    mixField(contentOf(index, kept ? digests[position++] : unmeasured), digest);
   }
-  return "files: " + std::to_string(files_.size()) + " documents, names and "
-         "sizes " + hexText(hash);
+  return "files: " + std::to_string(files_.size()) + " documents, names, "
+         "sizes and contents " + digestText(digest);
 }
 
 } // namespace conformance

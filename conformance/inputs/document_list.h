@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,12 +50,22 @@ public:
   // Files larger than this are not read (bounded_read.h).
   void setMaxBytes(std::uint64_t maxBytes) { maxBytes_ = maxBytes; }
 
-  // What makes this run's document list, in one line: the generator's seed
-  // and count, or a digest of the files' names (keys) and listed sizes.
-  // Shards of one run have the same.
-  std::string identity() const;
+  // A document's digest (digest.h) as its worker measured it; none for a
+  // document it could not read.
+  using Measured = std::optional<std::uint64_t>;
+
+  // What makes the unsplit run's document list, in one line: the
+  // generator's seed and count, or a digest of every file's name (key),
+  // listed size and contents. `digests` holds one per position, what the
+  // workers measured; the files of other shards, and those not measured,
+  // are read here. Shards of one run have the same.
+  std::string identity(const std::vector<Measured>& digests) const;
 
 private:
+  bool readUnsplit(std::uint64_t index, std::string& bytes,
+                   std::string& error) const;
+  std::string contentOf(std::uint64_t index, const Measured& measured) const;
+
   std::vector<DocumentRef> files_;
   std::uint64_t maxBytes_ = kDefaultMaxDocumentMiB << 20;
   std::vector<std::string> held_;         // the bytes of held documents

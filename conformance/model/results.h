@@ -121,6 +121,7 @@ struct DocumentResult {
   // verdict, which judgeDocument puts in expected_.
   bool expectedByName_ = true;
   std::uint64_t size_ = 0;         // the document's length in bytes
+  std::uint64_t digest_ = 0;       // of its bytes (digest.h), as read
   std::string head_;               // its first bytes (at most 200), raw
   std::vector<ProfileOutcome> outcomes_;  // in the run's profile order
   RoundTrip roundTrip_;
@@ -186,6 +187,11 @@ struct RunResults {
   // What the run's documents were (DocumentList::identity): shards of one
   // run have the same. Recorded by shards; empty when not recorded.
   std::string inputs_;
+  // The limits outcomes depend on, recorded by shards: --timeout in
+  // nanoseconds, --memory-limit and --max-document-size in MiB.
+  std::uint64_t timeoutNs_ = 0;
+  std::uint64_t memoryLimitMiB_ = 0;
+  std::uint64_t maxDocumentMiB_ = 0;
   // Files found twice, in the order they were found.
   std::vector<Duplicate> duplicates_;
 };

@@ -104,6 +104,8 @@ void visitDocument(V& v, D& d, bool sharded) {
   v.number(index, d.index_);
   v.name(required("expected", Source::Parent), d.expected_);
   v.number(always("size", Source::Worker), d.size_);
+  // For the parent alone, which makes a shard's "inputs" of it.
+  v.number(when(false, "digest", Source::Worker), d.digest_);
   v.bytes(always("head", Source::Worker), d.head_);
   v.outcomes(required("outcomes", Source::Worker), d.outcomes_);
   v.nested(when(d.roundTrip_.outcome_ != RoundTripOutcome::NotRun,
@@ -153,6 +155,9 @@ template <typename V, typename R> void visitShard(V& v, R& run) {
   v.number(required("count", Source::Parent), run.shardCount_);
   v.number(required("documents", Source::Parent), run.unsplitDocuments_);
   v.text(always("inputs", Source::Parent), run.inputs_);
+  v.number(always("timeout_ns", Source::Parent), run.timeoutNs_);
+  v.number(always("memory_limit_mib", Source::Parent), run.memoryLimitMiB_);
+  v.number(always("max_document_mib", Source::Parent), run.maxDocumentMiB_);
 }
 
 // The run, after "format" and "version" and before the derived "summary".

@@ -1,5 +1,6 @@
 #include "reports/merge.h"
 
+#include "support/clock.h"
 #include "support/escape.h"
 #include "model/kind_tally.h"
 #include "model/shard.h"
@@ -32,6 +33,24 @@ Shard shardOf(const RunResults& results) {
   return shard;
 }
 
+std::string mibText(std::uint64_t mib) {
+  return mib == 0 ? "none" : std::to_string(mib) + " MiB";
+}
+
+// The first limit outcomes depend on that `other` set otherwise, or "".
+std::string limitDifference(const RunResults& first, const RunResults& other) {
+  if (other.timeoutNs_ != first.timeoutNs_)
+    return "timeout " + secondsText(static_cast<std::int64_t>(other.timeoutNs_)) +
+           ", not " + secondsText(static_cast<std::int64_t>(first.timeoutNs_));
+  if (other.memoryLimitMiB_ != first.memoryLimitMiB_)
+    return "memory limit " + mibText(other.memoryLimitMiB_) + ", not " +
+           mibText(first.memoryLimitMiB_);
+  if (other.maxDocumentMiB_ != first.maxDocumentMiB_)
+    return "max document size " + mibText(other.maxDocumentMiB_) + ", not " +
+           mibText(first.maxDocumentMiB_);
+  return "";
+}
+
 // The first way `other` is not a shard of the same run as `first`, or "".
 std::string runDifference(const RunResults& first, const RunResults& other) {
   if (other.shardCount_ != first.shardCount_)
@@ -51,7 +70,7 @@ std::string runDifference(const RunResults& first, const RunResults& other) {
     return "settings " + settingsText(other) + ", not " + settingsText(first);
   if (other.locale_ != first.locale_)
     return "locale " + other.locale_ + ", not " + first.locale_;
-  return "";
+  return limitDifference(first, other);
 }
 
 // Each shard is one, of a split run.

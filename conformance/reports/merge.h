@@ -21,7 +21,7 @@ struct ShardResults {
 // names are not sorted across them), no shard metadata. Refuses (false, a
 // message, exit status 2) an input that is not a shard, shards of different
 // splits or runs (count, unsplit size, inputs, library, profiles,
-// settings, locale), a shard given twice or missing, a document in two shards or in
+// settings, locale, limits), a shard given twice or missing, a document in two shards or in
 // the wrong one, and documents missing from the whole.
 bool mergeShards(const std::vector<ShardResults>& shards, RunResults& merged,
                  std::string& error);

@@ -118,19 +118,13 @@ void writeAll(int fd, const std::string& bytes) {
   }
 }
 
-std::string secondsText(double seconds) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g s", seconds);
-  return text;
-}
-
 } // namespace
 
 WorkerPool::WorkerPool(const WorkerSetup& setup, unsigned workerCount,
                        double timeoutSeconds)
     : setup_(setup),
-      timeoutNs_(static_cast<std::int64_t>(timeoutSeconds * 1e9)),
-      timeoutText_(secondsText(timeoutSeconds)) {
+      timeoutNs_(nanosecondsOf(timeoutSeconds)),
+      timeoutText_(secondsText(timeoutNs_)) {
   const std::size_t documents = setup.documents_->size();
   workers_.resize(std::max<std::size_t>(
       1, std::min<std::size_t>(workerCount, documents)));

@@ -1,6 +1,7 @@
 #include "support/run_program.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -127,6 +128,9 @@ Program::Program(const Options& options) {
       if (setrlimit(limit.resource_, &value) != 0) _exit(127);
     }
     for (const int signal : options.ignoredSignals_) ::signal(signal, SIG_IGN);
+    if (options.user_ && (setgroups(0, nullptr) != 0 || setgid(*options.user_) != 0 ||
+                          setuid(*options.user_) != 0))
+      _exit(127);
     execvpe(argvPointers[0], argvPointers.data(), environmentPointers.data());
     _exit(127);
   }

@@ -46,6 +46,9 @@ struct Options {
   std::string stdoutPath_;
   std::vector<Limit> limits_;        // set in the child before exec
   std::vector<int> ignoredSignals_;  // SIG_IGN in the child, which exec keeps
+  // Runs as this user, with the group of the same number and no others
+  // (a root test's unprivileged user; root can write anything).
+  std::optional<uid_t> user_;
   // When above 0, a program still running after this long is killed; a
   // sanity bound for a program that must not hang, not a measurement.
   double timeLimitSeconds_ = 0;

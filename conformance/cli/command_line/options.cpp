@@ -220,6 +220,11 @@ const std::vector<OptionEntry> kOptions = {
      "write every deviating document to DIR (created when\n"
      "missing), under a name that re-runs as it was judged",
      [](const std::string& value, RunOptions& options, Error& error) {
+       // For the report files "-" is standard output; a directory is no stream.
+       if (value == "-") {
+         error = "--save-findings needs a directory, not standard output (-)";
+         return false;
+       }
        return setText(value, options.findingsDirectory_,
                       "--save-findings needs a directory", error);
      }},
@@ -447,7 +452,13 @@ bool checkTogether(const CommandLine& line, const RunOptions& options,
     error = "--seed is for --generate";
     return false;
   }
-  return checkDistinctOutputs(options, error) && checkMerge(line, options, error);
+  if (!checkDistinctOutputs(options, error) || !checkMerge(line, options, error))
+    return false;
+  if (line.given_.count("--minimize-time") != 0 && !options.minimize_) {
+    error = "--minimize-time is for --minimize";
+    return false;
+  }
+  return true;
 }
 
 } // namespace

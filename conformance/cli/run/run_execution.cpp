@@ -4,6 +4,7 @@
 #include "cli/command_line/console.h"
 #include "cli/command_line/progress_line.h"
 #include "model/verdict.h"
+#include "support/clock.h"
 #include "workers/worker_pool.h"
 
 #include <json/version.h>
@@ -27,7 +28,10 @@ void describeRun(const RunOptions& options, const RunPlan& plan,
     results.shardIndex_ = plan.shard_.index_;
     results.shardCount_ = plan.shard_.count_;
     results.unsplitDocuments_ = plan.unsplitDocuments_;
-    results.inputs_ = plan.inputs_;
+    results.timeoutNs_ = static_cast<std::uint64_t>(
+        nanosecondsOf(options.timeoutSeconds_));
+    results.memoryLimitMiB_ = options.memoryLimitMiB_;
+    results.maxDocumentMiB_ = options.maxDocumentMiB_;
   }
   if (!options.locale_.empty()) results.locale_ = options.locale_;
 }
@@ -45,6 +49,7 @@ public:
       : options_(options), plan_(plan), console_(console), outcome_(outcome) {
     if (console.onTerminal())
       progress_ = std::make_unique<ProgressLine>(plan.documents_.size());
+    if (plan.shard_.count_ != 0) digests_.resize(plan.documents_.size());
   }
   ~ResultCollector() {
     if (progress_) progress_->clear();
@@ -53,6 +58,8 @@ public:
   // The result comes judged by its worker.
   void take(std::size_t index, DocumentResult& result) {
     result.index_ = plan_.documents_.unsplitIndex(index);
+    if (!digests_.empty() && result.notRead_.empty())
+      digests_[index] = result.digest_;
     if (!result.savedAs_.empty()) {
       result.savedAs_ = savedPath(options_.findingsDirectory_, result.savedAs_);
       ++outcome_.saved_;
@@ -71,6 +78,9 @@ public:
     if (plan_.keepAll_ || recorded || !result.notRead_.empty())
       outcome_.results_.documents_.push_back(std::move(result));
   }
+
+  // What the shard's workers read, for its "inputs".
+  const std::vector<DocumentList::Measured>& digests() const { return digests_; }
 
 private:
   void noteReference(const DocumentResult& result) {
@@ -95,6 +105,7 @@ private:
   const Console& console_;
   RunOutcome& outcome_;
   std::unique_ptr<ProgressLine> progress_;
+  std::vector<DocumentList::Measured> digests_;  // by position, when sharded
 };
 
 } // namespace
@@ -113,6 +124,10 @@ bool executeRun(const RunOptions& options, const RunPlan& plan,
           collector.take(index, result);
         },
         error);
+    // Every shard digests the whole corpus, so that shards of corpora that
+    // differ in any byte do not merge; each file is read once.
+    if (ran && plan.shard_.count_ != 0)
+      outcome.results_.inputs_ = plan.documents_.identity(collector.digests());
   }
   if (!ran) console.flush();
   outcome.results_.kinds_ = outcome.kinds_.entries();

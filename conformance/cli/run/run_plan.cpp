@@ -141,7 +141,6 @@ bool planShard(const RunOptions& options, RunPlan& plan, std::string& error) {
     return false;
   plan.unsplitDocuments_ = plan.documents_.unsplitSize();
   if (plan.shard_.count_ == 0) return true;
-  plan.inputs_ = plan.documents_.identity();
   std::vector<std::uint64_t> kept;
   for (std::uint64_t i = 0; i < plan.unsplitDocuments_; ++i)
     if (shardHolds(plan.shard_, i)) kept.push_back(i);

@@ -37,7 +37,6 @@ struct RunPlan {
   DocumentList documents_;             // this shard's documents
   Shard shard_;
   std::uint64_t unsplitDocuments_ = 0;
-  std::string inputs_;                 // of a shard: DocumentList::identity
   // Every outcome is kept for the report files and the baseline comparison;
   // otherwise only deviating documents are, for their records.
   bool keepAll_ = false;

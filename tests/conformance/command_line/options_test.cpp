@@ -62,7 +62,7 @@ const std::map<std::string, Sample>& samples() {
       {"--save-findings", {"found", {}, [](const RunOptions& o) {
          return o.findingsDirectory_ == "found"; }}},
       {"--minimize", {"", {}, [](const RunOptions& o) { return o.minimize_; }}},
-      {"--minimize-time", {"2.5", {}, [](const RunOptions& o) {
+      {"--minimize-time", {"2.5", {"--minimize"}, [](const RunOptions& o) {
          return o.minimizeSeconds_ == 2.5; }}},
       {"--records", {"none", {}, [](const RunOptions& o) {
          return o.records_ == RecordChoice::None; }}},
@@ -208,6 +208,9 @@ TEST(OptionsTest, MalformedValuesAndCombinationsAreRefused) {
       {{"--generate", "3", "a.json"},
        "--generate runs generated documents only: no PATH with it"},
       {{"--seed", "3"}, "--seed is for --generate"},
+      {{"--minimize-time", "3"}, "--minimize-time is for --minimize"},
+      {{"--save-findings", "-"},
+       "--save-findings needs a directory, not standard output (-)"},
       {{"--json", "a", "--html", "a"}, "--json and --html name the same file"},
       {{"--merge"}, "--merge needs the shards' --json files"},
       {{"--merge", "--shard", "0/2", "a.json"},
@@ -256,9 +259,7 @@ TEST(OptionsTest, NumberRangesAndDefaultsComeFromTheTable) {
       };
   for (const OptionEntry& entry : optionTable()) {
     if (entry.refusal_ == nullptr) continue;
-    const std::vector<std::string> with =
-        std::string(entry.name_) == "--seed" ? std::vector<std::string>{"--generate", "1"}
-                                             : std::vector<std::string>{};
+    const std::vector<std::string> with = sampleOf(entry).with;
     for (const std::string& value : {entry.least_, entry.most_, std::string("x")}) {
       std::vector<std::string> args = with;
       args.insert(args.end(), {entry.name_, value});

@@ -139,6 +139,16 @@ const std::vector<TargetCase>& targetCases() {
       {"in the findings directory",
        {"--save-findings", "corpus", "--json", "corpus/report.json", "corpus"}, 2, {},
        nullptr, "is in --save-findings"},
+      {"an unwritable --write-known", {"--write-known", "missing/known.txt", "corpus"}, 2,
+       {}, nullptr, "cannot write missing/known.txt"},
+      {"the --known it reads", {"--known", "known.txt", "--write-known", "./known.txt",
+                                "corpus"},
+       2, {}, nullptr, "are the same file"},
+      {"a relative link into another directory", {"--json", "sub/link.json", "corpus"}, 0,
+       {{"sub/target.json", "file {"}}, nullptr, nullptr},
+      {"two new reports on one path",
+       {"--json", "fresh.json", "--html", "./fresh.json", "corpus"}, 2, {}, nullptr,
+       "are the same file"},
       {"full device: nothing replaced",
        {"--json", "full", "--junit", "file.json", "--html", "target.json", "corpus"}, 2,
        {}, "All 1 documents conform", "cannot write full"},
@@ -157,6 +167,9 @@ TEST_F(OutputTargetsTest, EachTargetIsWrittenAsItsKindWantsAndNothingElseChanges
   test_files::write(directory_ / "target.json", "old");
   fs::create_symlink("target.json", directory_ / "link.json");
   fs::create_symlink("new.json", directory_ / "dangling.json");
+  fs::create_directory(directory_ / "sub");
+  fs::create_symlink("target.json", directory_ / "sub" / "link.json");
+  test_files::write(directory_ / "known.txt", "accepted: number: plus sign\n");
   ASSERT_EQ(mkfifo((directory_ / "fifo").c_str(), 0666), 0);
   const bool devices = makeDevice("null", 3) && makeDevice("full", 7);
   for (const TargetCase& test : targetCases()) {
@@ -209,6 +222,24 @@ TEST_F(OutputTargetsTest, EachTargetIsWrittenAsItsKindWantsAndNothingElseChanges
 }
 
 // --- Full disks, signals, standard output.
+
+// Root can write any file: an unprivileged user's run, in a directory it
+// could rename in, is refused before it starts for a report file it cannot
+// write, as the final write would refuse it after the run.
+TEST_F(OutputTargetsTest, AReportFileTheUserCannotWriteIsRefusedBeforeTheRun) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to make another user's file";
+  ASSERT_EQ(chmod(directory_.c_str(), 0777), 0);
+  test_files::write(directory_ / "theirs.json", "old");
+  ASSERT_EQ(chmod((directory_ / "theirs.json").c_str(), 0644), 0);
+  run_program::Options options = runner(directory_, {"--json", "theirs.json", "corpus"});
+  options.user_ = 65534;
+  const RunnerRun run = run_program::run(options);
+  EXPECT_EQ(run.status_, 2) << run.err_;
+  EXPECT_EQ(run.out_, "");  // no document ran
+  EXPECT_NE(run.err_.find("cannot write theirs.json: Permission denied"), std::string::npos)
+      << run.err_;
+  EXPECT_EQ(test_files::read(directory_ / "theirs.json"), "old");
+}
 
 TEST_F(OutputTargetsTest, FullDiskReplacesNoReportAndLeavesNoTemporary) {
   const std::vector<std::string> args = {"--json", "r.json", "--junit", "r.xml",

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -98,30 +99,83 @@ TEST_F(ResultsInputsTest, DocumentsOfOneNameAreMatchedByTheirPath) {
                                  "0 gone\n"));
 }
 
-// Shards record what their run's documents were; a merge of shards of two
-// runs names that difference.
+// Shards record what their run's documents were and the limits their
+// outcomes depend on; a merge of shards of two runs names that difference,
+// even for corpora of the same names and sizes apart by one byte.
 TEST_F(ResultsInputsTest, ShardsOfDifferentRunsDoNotMerge) {
   const std::string one = corpus("one", {{"y_a.json", "[1]"}, {"y_b.json", "[2]"}});
   const std::string other = corpus("other", {{"y_c.json", "[1]"}, {"y_d.json", "[2]"}});
-  const std::vector<std::vector<std::string>> pairs[] = {
-      {{one}, {other}},
-      {{"--generate", "6", "--seed", "1"}, {"--generate", "6", "--seed", "7"}},
+  const std::string changed = corpus("changed", {{"y_a.json", "[1]"}, {"y_b.json", "[3]"}});
+  using Args = std::vector<std::string>;
+  const struct {
+    Args first;
+    Args second;
+    std::string difference;
+  } rows[] = {
+      {{one}, {other}, "inputs \""},
+      {{"--generate", "6", "--seed", "1"}, {"--generate", "6", "--seed", "7"},
+       "inputs \""},
+      {{one}, {changed}, "inputs \""},
+      {{changed}, {one}, "inputs \""},
+      {{one}, {"--timeout", "0.001", one}, "timeout 0.001 s, not 5 s"},
+      {{one}, {"--memory-limit", "16", one}, "memory limit 16 MiB, not 2048 MiB"},
+      {{one}, {"--max-document-size", "2", one},
+       "max document size 2 MiB, not 1024 MiB"},
   };
-  for (const auto& runs : pairs) {
+  for (const auto& row : rows) {
+    const std::string what = row.second.front() + " " + row.difference;
     std::vector<std::string> merge = {"--merge"};
     for (std::size_t shard = 0; shard < 2; ++shard) {
       const std::string json = root_ + "shard" + std::to_string(shard) + ".json";
-      std::vector<std::string> args = {"--profile", "rfc8259", "--shard",
-                                       std::to_string(shard) + "/2", "--json", json};
-      args.insert(args.end(), runs[shard].begin(), runs[shard].end());
-      ASSERT_NE(2, runner(args).status_) << runs[shard].front();
+      Args args = {"--profile", "rfc8259", "--shard", std::to_string(shard) + "/2",
+                   "--json", json};
+      const Args& run = shard == 0 ? row.first : row.second;
+      args.insert(args.end(), run.begin(), run.end());
+      ASSERT_NE(2, runner(args).status_) << what;
       merge.push_back(json);
     }
     const RunnerRun run = runner(merge);
-    EXPECT_EQ(2, run.status_) << runs[0].front();
+    EXPECT_EQ(2, run.status_) << what;
     EXPECT_THAT(run.err_, HasSubstr("shard1.json: not a shard of the same run as " + root_ +
-                                      "shard0.json: inputs \""));
+                                      "shard0.json: " + row.difference))
+        << what;
   }
+}
+
+// The lines of a report that tell of files found twice.
+std::string duplicateNotes(const std::string& out) {
+  std::string notes;
+  std::size_t at = 0;
+  while ((at = out.find("Note: ", at)) != std::string::npos) {
+    const std::size_t end = out.find('\n', at);
+    const std::string line = out.substr(at, end - at + 1);
+    if (line.find(" is the same file as ") != std::string::npos) notes += line;
+    at = end;
+  }
+  return notes;
+}
+
+// A merge reports the files its shards found twice as the unsplit run does.
+TEST_F(ResultsInputsTest, AMergeNotesTheFilesFoundTwiceAsTheUnsplitRun) {
+  const std::string documents = corpus("c", {{"y_a.json", "[1]"}, {"y_b.json", "[2]"}});
+  fs::create_symlink("y_a.json", documents + "y_link.json");
+  const std::vector<std::string> run = {"--profile", "rfc8259", documents,
+                                        documents + "y_b.json"};
+  const RunnerRun whole = runner(run);
+  ASSERT_EQ(0, whole.status_) << whole.err_;
+  std::vector<std::string> merge = {"--merge"};
+  for (const char* shard : {"0/2", "1/2"}) {
+    const std::string json = root_ + "shard" + shard[0] + ".json";
+    std::vector<std::string> args = {"--shard", shard, "--json", json};
+    args.insert(args.end(), run.begin(), run.end());
+    ASSERT_EQ(0, runner(args).status_) << shard;
+    merge.push_back(json);
+  }
+  const RunnerRun merged = runner(merge);
+  EXPECT_EQ(0, merged.status_) << merged.err_;
+  const std::string notes = duplicateNotes(whole.out_);
+  EXPECT_EQ(2, std::count(notes.begin(), notes.end(), '\n')) << whole.out_;
+  EXPECT_EQ(notes, duplicateNotes(merged.out_)) << merged.out_;
 }
 
 } // namespace

@@ -157,6 +157,23 @@ TEST_F(UnreadInputsTest, ADocumentOverTheMemoryCapWhileReadIsNotRead) {
   EXPECT_THAT(run.out_, HasSubstr("1/2 documents conform (1 not read)\n"));
 }
 
+// --records kinds and none leave out deviations' records, all but the
+// first of each kind or all; a document not read is no deviation, and keeps
+// its record under each.
+TEST_F(UnreadInputsTest, ADocumentNotReadKeepsItsRecordUnderEveryRecordsChoice) {
+  test_files::write(corpus_ + "n_plus.json", "[+1]");
+  ASSERT_EQ(0, mkfifo((corpus_ + "y_fifo.json").c_str(), 0600));
+  for (const char* records : {"all", "kinds", "none"}) {
+    const RunnerRun run = runner({"--records", records, "--profile", "rfc8259", corpus_});
+    EXPECT_EQ(2, run.status_) << records << ": " << run.err_;
+    EXPECT_THAT(run.out_, HasSubstr("* y_fifo.json not read:\n  Reason    : a FIFO\n"))
+        << records << "\n" << run.out_;
+    EXPECT_EQ(std::string(records) != "none",
+              run.out_.find("Detail of n_plus.json") != std::string::npos)
+        << records << "\n" << run.out_;
+  }
+}
+
 // --baseline and --merge read regular files of bounded size only.
 TEST_F(UnreadInputsTest, ResultsInputsMustBeRegularFilesOfBoundedSize) {
   test_files::write(corpus_ + "y_a.json", "[1]");

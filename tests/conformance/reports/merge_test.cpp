@@ -30,6 +30,9 @@ std::vector<ShardResults> split(const RunResults& run, std::uint32_t count) {
     shard.results_.shardIndex_ = index;
     shard.results_.shardCount_ = count;
     shard.results_.unsplitDocuments_ = run.documents_.size();
+    shard.results_.timeoutNs_ = 5000000000u;
+    shard.results_.memoryLimitMiB_ = 2048;
+    shard.results_.maxDocumentMiB_ = 1024;
     shard.results_.documents_.clear();
     for (const DocumentResult& document : run.documents_) {
       if (conformance::shardHolds({index, count}, document.index_))
@@ -152,6 +155,24 @@ TEST(MergeTest, RefusesShardsThatDoNotMakeTheRun) {
        },
        "shard2.json: not a shard of the same run as shard0.json: locale "
        "de_DE.UTF-8, not C"},
+      {"another timeout",
+       [](std::vector<ShardResults>& shards) {
+         shards[1].results_.timeoutNs_ = 1000000;
+       },
+       "shard1.json: not a shard of the same run as shard0.json: timeout "
+       "0.001 s, not 5 s"},
+      {"another memory limit",
+       [](std::vector<ShardResults>& shards) {
+         shards[2].results_.memoryLimitMiB_ = 0;
+       },
+       "shard2.json: not a shard of the same run as shard0.json: memory "
+       "limit none, not 2048 MiB"},
+      {"another read limit",
+       [](std::vector<ShardResults>& shards) {
+         shards[1].results_.maxDocumentMiB_ = 2;
+       },
+       "shard1.json: not a shard of the same run as shard0.json: max "
+       "document size 2 MiB, not 1024 MiB"},
       {"an unsplit run",
        [](std::vector<ShardResults>& shards) {
          shards[1].results_.shardCount_ = 0;
