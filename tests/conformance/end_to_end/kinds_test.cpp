@@ -64,6 +64,7 @@ bool shimsMissing() { return std::string(SHIM_UNAVAILABLE) != ""; }
 #define HANG_SHIM ""
 #define CRASH_SHIM ""
 #define ALTER_VALUES_SHIM ""
+#define THROW_OTHER_SHIM ""
 #endif
 
 std::size_t count(const std::string& text, const std::string& part) {
@@ -234,6 +235,29 @@ TEST_F(KindsTest, KnownKindsRoundTrip) {
   EXPECT_NE(unseen.out_.find("Known kinds not seen (1):\n         value: number: other real\n"),
             std::string::npos)
       << unseen.out_;
+}
+
+// A build that throws with another message: every outcome stays, the kind
+// does not, and --baseline calls that a change as --known does.
+TEST_F(KindsTest, BaselineListsAKindThatCameOrWent) {
+  if (shimsMissing()) GTEST_SKIP() << SHIM_UNAVAILABLE;
+  add("y_deep.json", std::string(20, '[') + std::string(20, ']'));
+  const std::string plain = root_ + "/plain.json";
+  const RunnerRun first =
+      runner({"--setting", "stackLimit=5", "--json", plain, corpus_});
+  ASSERT_EQ(first.status_, 1) << first.err_;
+  const RunnerRun patched = runner(
+      {"--setting", "stackLimit=5", "--baseline", plain, corpus_}, THROW_OTHER_SHIM);
+  EXPECT_EQ(patched.status_, 1) << patched.err_;
+  EXPECT_EQ(patched.out_,
+            "Baseline: jsoncpp " + std::string(JSONCPP_VERSION_STRING) +
+                ", 1 documents; this run: jsoncpp " + JSONCPP_VERSION_STRING +
+                ", 1 documents\n"
+                "\n"
+                "kind added: threw: Nesting too deep (patched build)\n"
+                "kind gone: threw: Exceeded stackLimit in readValue().\n"
+                "\n"
+                "0 document(s) changed, 0 added, 0 removed; 1 kind(s) added, 1 gone\n");
 }
 
 // ---------------------------------------------------------------------------
