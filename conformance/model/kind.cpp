@@ -42,8 +42,13 @@ std::string withoutQuotedText(const std::string& line) {
     const char quote = line[i];
     const std::size_t close =
         quote == '\'' || quote == '"' ? line.find(quote, i + 1) : std::string::npos;
-    if (close == std::string::npos || close - i <= 2) {
+    if (close == std::string::npos) {
       out += line[i];
+      continue;
+    }
+    if (close - i <= 2) {  // kept whole, so its close opens no quote
+      out.append(line, i, close - i + 1);
+      i = close;
       continue;
     }
     out += quote;

@@ -102,6 +102,8 @@ TEST_F(KindsTest, PlantedFaultsLandInTheirKinds) {
       {"n_g.json", "[1/**/]", "accepted: comment"},
       {"y_h.json", "[1e400]", "rejected: '...' is not a number."},
       {"y_i.json", "[-2e999]", "rejected: '...' is not a number."},
+      // The library's own one-character tokens stay in the kind.
+      {"y_i2.json", "[1 2]", "rejected: Missing ',' or ']' in array declaration"},
       // The shims: 1.5 reads as another double, "hidden" is never found, a
       // marker crashes the reader of one profile.
       {"y_j.json", "[1.5]", "writer: number: other real + value: number: other real"},
