@@ -14,12 +14,20 @@ const char* const kParts[] = {
     "text changed: ", "text writer crashed", "text writer timed out",
 };
 
+// A byte no key holds: outside printable ASCII, or the comment's '#'.
+bool isForeignByte(char byte) { return byte < 0x20 || byte >= 0x7f || byte == '#'; }
+
+std::size_t firstForeignByte(const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (isForeignByte(text[i])) return i;
+  return std::string::npos;
+}
+
 // Bytes a key can show: printable ASCII, '#' (the comment of a known kinds
 // file) and line ends excluded.
 std::string printable(const std::string& text) {
   std::string out;
-  for (char byte : text)
-    out += byte >= 0x20 && byte < 0x7f && byte != '#' ? byte : '?';
+  for (char byte : text) out += isForeignByte(byte) ? '?' : byte;
   return out;
 }
 
@@ -214,11 +222,13 @@ bool isKindKey(const std::string& text, std::string& why) {
     why = "an empty kind";
     return false;
   }
-  for (char byte : text) {
-    if (byte < 0x20 || byte >= 0x7f || byte == '#') {
-      why = "a byte that no kind holds";
-      return false;
-    }
+  const std::size_t bad = firstForeignByte(text);
+  if (bad != std::string::npos) {
+    std::size_t end = bad;
+    while (end < text.size() && end - bad < 8 && isForeignByte(text[end])) ++end;
+    why = std::string(end - bad == 1 ? "a byte" : "bytes") + " that no kind holds (" +
+          text.substr(bad, end - bad) + ")";
+    return false;
   }
   std::size_t start = 0;
   for (;;) {

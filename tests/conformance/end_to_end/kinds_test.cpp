@@ -239,6 +239,25 @@ TEST_F(KindsTest, KnownKindsRoundTrip) {
       << unseen.out_;
 }
 
+// What --write-known writes after a clean run, --known reads: a gate that
+// knows no kind, passing a clean run and failing any deviation.
+TEST_F(KindsTest, KnownKindsOfACleanRunReadBack) {
+  add("y_a.json", "[1]");
+  const std::string known = root_ + "/known.txt";
+  const RunnerRun clean = runner({"--write-known", known, corpus_});
+  ASSERT_EQ(clean.status_, 0) << clean.err_;
+  const RunnerRun again = runner({"--known", known, corpus_});
+  EXPECT_EQ(again.status_, 0) << again.err_;
+  EXPECT_EQ(again.out_, "Checking y_a.json: OK\nAll 1 documents conform\n");
+  add("n_b.json", "[01]");
+  const RunnerRun deviating = runner({"--known", known, corpus_});
+  EXPECT_EQ(deviating.status_, 1) << deviating.err_;
+  EXPECT_NE(deviating.out_.find("(1 deviation(s), 1 new of 1 kinds: "
+                                "accepted: number: leading zero)\n"),
+            std::string::npos)
+      << deviating.out_;
+}
+
 // A build that throws with another message: every outcome stays, the kind
 // does not, and --baseline calls that a change as --known does.
 TEST_F(KindsTest, BaselineListsAKindThatCameOrWent) {
@@ -350,7 +369,9 @@ TEST_F(KindsTest, BadInputsAreRefusedBeforeAnythingRuns) {
   const std::vector<Bad> rows = {
       {"", {"--known", known}, "--known " + known + ": cannot be read"},
       {"", {"--known", root_}, "--known " + root_ + ": cannot be read"},
-      {"\n# nothing\n", {"--known", known}, "--known " + known + ": lists no deviation kind"},
+      {"\xEF\xBB\xBF" "accepted: comment\n", {"--known", known},
+       "--known " + known +
+           ": line 1: not a deviation kind (bytes that no kind holds (\\xEF\\xBB\\xBF))"},
       {"accepted: comment\nnot a kind\n", {"--known", known},
        "--known " + known + ": line 2: not a deviation kind (no kind starts as 'not a kind')"},
       {"", {"--minimize-time", "0"},
