@@ -217,19 +217,22 @@ std::string messageKind(const std::string& detail) {
   return "no message";
 }
 
+bool holdsKindBytes(const std::string& text, std::string& why) {
+  const std::size_t bad = firstForeignByte(text);
+  if (bad == std::string::npos) return true;
+  std::size_t end = bad;
+  while (end < text.size() && end - bad < 8 && isForeignByte(text[end])) ++end;
+  why = std::string(end - bad == 1 ? "a byte" : "bytes") + " that no kind holds (" +
+        text.substr(bad, end - bad) + ")";
+  return false;
+}
+
 bool isKindKey(const std::string& text, std::string& why) {
   if (text.empty()) {
     why = "an empty kind";
     return false;
   }
-  const std::size_t bad = firstForeignByte(text);
-  if (bad != std::string::npos) {
-    std::size_t end = bad;
-    while (end < text.size() && end - bad < 8 && isForeignByte(text[end])) ++end;
-    why = std::string(end - bad == 1 ? "a byte" : "bytes") + " that no kind holds (" +
-          text.substr(bad, end - bad) + ")";
-    return false;
-  }
+  if (!holdsKindBytes(text, why)) return false;
   std::size_t start = 0;
   for (;;) {
     std::size_t end = text.find(" + ", start);

@@ -34,6 +34,10 @@ std::string messageKind(const std::string& detail);
 // escaped where they are printed.
 bool isKindKey(const std::string& text, std::string& why);
 
+// Whether text holds only bytes a kind key holds (a part of one: a grammar
+// rule, a change, a difference). Else false, with why, as isKindKey says it.
+bool holdsKindBytes(const std::string& text, std::string& why);
+
 // A file name for a kind's reproducer: the prefix that re-runs the document
 // with the expectation it was judged by (y_, n_, i_, r_), the key with every
 // run of bytes outside [A-Za-z0-9] made one '-', and ".json".

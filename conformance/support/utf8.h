@@ -11,6 +11,11 @@ namespace conformance {
 // (stray continuation bytes, overlong forms, surrogates, past U+10FFFF).
 std::size_t utf8SequenceLength(const std::string& text, std::size_t i);
 
+// Whether text can stand raw on one line of a report: valid UTF-8 without
+// control characters (C0, DEL, C1), which would move or recolour a
+// terminal's text or start another line.
+bool isOneLineText(const std::string& text);
+
 } // namespace conformance
 
 #endif // CONFORMANCE_UTF8_H_INCLUDED
