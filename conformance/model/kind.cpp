@@ -14,12 +14,20 @@ const char* const kParts[] = {
     "text changed: ", "text writer crashed", "text writer timed out",
 };
 
+// A byte no key holds: outside printable ASCII, or the comment's '#'.
+bool isForeignByte(char byte) { return byte < 0x20 || byte >= 0x7f || byte == '#'; }
+
+std::size_t firstForeignByte(const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (isForeignByte(text[i])) return i;
+  return std::string::npos;
+}
+
 // Bytes a key can show: printable ASCII, '#' (the comment of a known kinds
 // file) and line ends excluded.
 std::string printable(const std::string& text) {
   std::string out;
-  for (char byte : text)
-    out += byte >= 0x20 && byte < 0x7f && byte != '#' ? byte : '?';
+  for (char byte : text) out += isForeignByte(byte) ? '?' : byte;
   return out;
 }
 
@@ -42,8 +50,13 @@ std::string withoutQuotedText(const std::string& line) {
     const char quote = line[i];
     const std::size_t close =
         quote == '\'' || quote == '"' ? line.find(quote, i + 1) : std::string::npos;
-    if (close == std::string::npos || close - i <= 2) {
+    if (close == std::string::npos) {
       out += line[i];
+      continue;
+    }
+    if (close - i <= 2) {  // kept whole, so its close opens no quote
+      out.append(line, i, close - i + 1);
+      i = close;
       continue;
     }
     out += quote;
@@ -204,17 +217,22 @@ std::string messageKind(const std::string& detail) {
   return "no message";
 }
 
+bool holdsKindBytes(const std::string& text, std::string& why) {
+  const std::size_t bad = firstForeignByte(text);
+  if (bad == std::string::npos) return true;
+  std::size_t end = bad;
+  while (end < text.size() && end - bad < 8 && isForeignByte(text[end])) ++end;
+  why = std::string(end - bad == 1 ? "a byte" : "bytes") + " that no kind holds (" +
+        text.substr(bad, end - bad) + ")";
+  return false;
+}
+
 bool isKindKey(const std::string& text, std::string& why) {
   if (text.empty()) {
     why = "an empty kind";
     return false;
   }
-  for (char byte : text) {
-    if (byte < 0x20 || byte >= 0x7f || byte == '#') {
-      why = "a byte that no kind holds";
-      return false;
-    }
-  }
+  if (!holdsKindBytes(text, why)) return false;
   std::size_t start = 0;
   for (;;) {
     std::size_t end = text.find(" + ", start);

@@ -29,8 +29,14 @@ std::string deviationKind(const DocumentResult& judged);
 std::string messageKind(const std::string& detail);
 
 // Whether a line of text is a kind key: printable ASCII without '#', each
-// part starting as deviationKind starts one. Else false, with why.
+// part starting as deviationKind starts one. Else false, with why, which
+// quotes the bytes raw ("bytes that no kind holds (BYTES)"): messages are
+// escaped where they are printed.
 bool isKindKey(const std::string& text, std::string& why);
+
+// Whether text holds only bytes a kind key holds (a part of one: a grammar
+// rule, a change, a difference). Else false, with why, as isKindKey says it.
+bool holdsKindBytes(const std::string& text, std::string& why);
 
 // A file name for a kind's reproducer: the prefix that re-runs the document
 // with the expectation it was judged by (y_, n_, i_, r_), the key with every

@@ -1,7 +1,6 @@
 #include "reports/baseline.h"
 
 #include "support/escape.h"
-#include "model/kind_tally.h"
 #include "model/shard.h"
 
 #include <map>
@@ -145,148 +144,188 @@ Shard shardOf(const RunResults& results) {
   return Shard{results.shardIndex_, results.shardCount_};
 }
 
-// The deviation kinds of a run; empty, and known false, for results written
-// before documents had kinds.
-std::set<std::string> kindSet(const RunResults& run, bool& known) {
+// The deviation kinds of the compared documents; known false when one of
+// them deviates without a kind (results written before documents had kinds).
+std::set<std::string> kindSet(
+    const std::vector<std::pair<DocumentKey, const DocumentResult*>>& documents,
+    bool& known) {
   std::set<std::string> kinds;
   known = true;
-  for (const KindEntry& entry : kindsOf(run)) {
-    if (entry.kind_.empty()) known = false;
-    else kinds.insert(entry.kind_);
+  for (const auto& entry : documents) {
+    if (!entry.second->deviates_) continue;
+    if (entry.second->kind_.empty()) known = false;
+    else kinds.insert(entry.second->kind_);
   }
   return kinds;
 }
 
-// "kind added: KIND" and "kind gone: KIND" lines, when both runs have kinds.
-std::string kindChanges(const RunResults& baseline, const RunResults& current,
-                        std::size_t& added, std::size_t& gone) {
+// The kinds one side has and the other lacks, when both sides have kinds.
+void kindChanges(
+    const std::vector<std::pair<DocumentKey, const DocumentResult*>>& before,
+    const std::vector<std::pair<DocumentKey, const DocumentResult*>>& now,
+    BaselineDifferences& differences) {
   bool beforeKnown = false;
   bool nowKnown = false;
-  const std::set<std::string> before = kindSet(baseline, beforeKnown);
-  const std::set<std::string> now = kindSet(current, nowKnown);
-  if (!beforeKnown || !nowKnown) return std::string();
-  std::string lines;
-  for (const std::string& kind : now)
-    if (before.count(kind) == 0) {
-      ++added;
-      lines += "kind added: " + kind + "\n";
-    }
-  for (const std::string& kind : before)
-    if (now.count(kind) == 0) {
-      ++gone;
-      lines += "kind gone: " + kind + "\n";
-    }
-  return lines;
+  const std::set<std::string> was = kindSet(before, beforeKnown);
+  const std::set<std::string> is = kindSet(now, nowKnown);
+  if (!beforeKnown || !nowKnown) return;
+  for (const std::string& kind : is)
+    if (was.count(kind) == 0) differences.kindsAdded_.push_back(kind);
+  for (const std::string& kind : was)
+    if (is.count(kind) == 0) differences.kindsGone_.push_back(kind);
 }
 
-} // namespace
-
-BaselineComparison compareWithBaseline(const RunResults& baseline,
-                                       const RunResults& current) {
-  std::string notes;
+// What was left out of the comparison, and how the runs were set up apart.
+std::vector<std::string> setupNotes(const RunResults& baseline,
+                                    const RunResults& current,
+                                    bool compareChecks) {
+  std::vector<std::string> notes;
   const std::string onlyBefore = missingFrom(baseline.profiles_,
                                              current.profiles_);
   const std::string onlyNow = missingFrom(current.profiles_,
                                           baseline.profiles_);
   if (!onlyBefore.empty())
-    notes += "Profiles only in the baseline: " + onlyBefore +
-             " (not compared)\n";
+    notes.push_back("Profiles only in the baseline: " + onlyBefore +
+                    " (not compared)");
   if (!onlyNow.empty())
-    notes += "Profiles only in this run: " + onlyNow + " (not compared)\n";
-  const bool compareChecks = contains(baseline.profiles_, kJudgedProfile) &&
-                             contains(current.profiles_, kJudgedProfile);
+    notes.push_back("Profiles only in this run: " + onlyNow + " (not compared)");
   if (!compareChecks)
-    notes += "Round trip, value and text checks (run under rfc8259) not "
-             "compared\n";
+    notes.push_back("Round trip, value and text checks (run under rfc8259) not "
+                    "compared");
   const std::string settings = settingsChanges(baseline, current);
-  if (!settings.empty())
-    notes += "Settings differ: " + settings + "\n";
+  if (!settings.empty()) notes.push_back("Settings differ: " + settings);
   if (baseline.locale_ != current.locale_)
-    notes += "Locale differs: " + baseline.locale_ + " -> " +
-             current.locale_ + "\n";
+    notes.push_back("Locale differs: " + baseline.locale_ + " -> " +
+                    current.locale_);
+  return notes;
+}
 
-  // A shard against a whole run: only the whole run's documents of that
-  // shard have a counterpart.
-  Shard keepBefore;
-  Shard keepNow;
+// A shard against a whole run: only the whole run's documents of that
+// shard have a counterpart. Sets which documents of each side are kept.
+void chooseShares(const RunResults& baseline, const RunResults& current,
+                  Shard& keepBefore, Shard& keepNow,
+                  std::vector<std::string>& notes) {
   const Shard shardBefore = shardOf(baseline);
   const Shard shardNow = shardOf(current);
   if (shardNow.count_ != 0 && shardBefore.count_ == 0) {
     keepBefore = shardNow;
-    notes += "This run is shard " + shardName(shardNow) +
-             ": the baseline's other documents not compared\n";
+    notes.push_back("This run is shard " + shardName(shardNow) +
+                    ": the baseline's other documents not compared");
   } else if (shardBefore.count_ != 0 && shardNow.count_ == 0) {
     keepNow = shardBefore;
-    notes += "The baseline is shard " + shardName(shardBefore) +
-             ": this run's other documents not compared\n";
+    notes.push_back("The baseline is shard " + shardName(shardBefore) +
+                    ": this run's other documents not compared");
   } else if (shardBefore.count_ != 0 &&
              (shardBefore.index_ != shardNow.index_ ||
               shardBefore.count_ != shardNow.count_)) {
-    notes += "Shards differ: " + shardName(shardBefore) + " -> " +
-             shardName(shardNow) + "\n";
+    notes.push_back("Shards differ: " + shardName(shardBefore) + " -> " +
+                    shardName(shardNow));
   }
+}
 
-  const auto before = keyed(baseline, keepBefore);
-  const auto now = keyed(current, keepNow);
-  std::map<DocumentKey, const DocumentResult*> beforeByKey(before.begin(),
-                                                           before.end());
-  std::map<DocumentKey, const DocumentResult*> nowByKey(now.begin(),
-                                                        now.end());
-
-  std::string records;
-  int changed = 0;
-  int added = 0;
-  int removed = 0;
+void documentChanges(
+    const std::vector<std::pair<DocumentKey, const DocumentResult*>>& before,
+    const std::vector<std::pair<DocumentKey, const DocumentResult*>>& now,
+    const std::vector<std::string>& profiles, bool compareChecks,
+    BaselineDifferences& differences) {
+  const std::map<DocumentKey, const DocumentResult*> beforeByKey(before.begin(),
+                                                                 before.end());
+  const std::map<DocumentKey, const DocumentResult*> nowByKey(now.begin(),
+                                                              now.end());
   for (const auto& entry : now) {
     const auto match = beforeByKey.find(entry.first);
-    if (match == beforeByKey.end())
+    if (match == beforeByKey.end()) {
+      differences.added_.push_back({entry.first, entry.second->deviates_});
       continue;
-    const std::vector<std::string> lines =
-        changes(*match->second, *entry.second, current.profiles_,
-                compareChecks);
-    if (lines.empty())
-      continue;
-    ++changed;
-    records += escapeBytes(entry.first) + " " + lines.front() + "\n";
-    for (std::size_t line = 1; line < lines.size(); ++line)
-      records += "    " + lines[line] + "\n";
-  }
-  for (const auto& entry : now) {
-    if (beforeByKey.count(entry.first) == 0) {
-      ++added;
-      records += escapeBytes(entry.first) + " added" +
-                 (entry.second->deviates_ ? " (deviates)" : "") + "\n";
     }
+    std::vector<std::string> lines =
+        changes(*match->second, *entry.second, profiles, compareChecks);
+    if (!lines.empty())
+      differences.changed_.push_back({entry.first, std::move(lines)});
   }
-  for (const auto& entry : before) {
-    if (nowByKey.count(entry.first) == 0) {
-      ++removed;
-      records += escapeBytes(entry.first) + " removed\n";
-    }
+  for (const auto& entry : before)
+    if (nowByKey.count(entry.first) == 0)
+      differences.removed_.push_back(entry.first);
+}
+
+// The records: changed, added and removed documents, then kinds.
+std::string formatRecords(const BaselineDifferences& differences) {
+  std::string records;
+  for (const DocumentChange& change : differences.changed_) {
+    records += escapeBytes(change.key_) + " " + change.lines_.front() + "\n";
+    for (std::size_t line = 1; line < change.lines_.size(); ++line)
+      records += "    " + change.lines_[line] + "\n";
   }
+  for (const AddedDocument& added : differences.added_)
+    records += escapeBytes(added.key_) + " added" +
+               (added.deviates_ ? " (deviates)" : "") + "\n";
+  for (const std::string& removed : differences.removed_)
+    records += escapeBytes(removed) + " removed\n";
+  for (const std::string& kind : differences.kindsAdded_)
+    records += "kind added: " + kind + "\n";
+  for (const std::string& kind : differences.kindsGone_)
+    records += "kind gone: " + kind + "\n";
+  return records;
+}
 
-  std::size_t kindsAdded = 0;
-  std::size_t kindsGone = 0;
-  records += kindChanges(baseline, current, kindsAdded, kindsGone);
+std::string formatCounts(const BaselineDifferences& differences) {
+  const std::size_t kinds =
+      differences.kindsAdded_.size() + differences.kindsGone_.size();
+  return std::to_string(differences.changed_.size()) + " document(s) changed, " +
+         std::to_string(differences.added_.size()) + " added, " +
+         std::to_string(differences.removed_.size()) + " removed" +
+         (kinds == 0 ? std::string()
+                     : "; " + std::to_string(differences.kindsAdded_.size()) +
+                           " kind(s) added, " +
+                           std::to_string(differences.kindsGone_.size()) + " gone");
+}
 
+} // namespace
+
+bool BaselineDifferences::any() const {
+  return !changed_.empty() || !added_.empty() || !removed_.empty() ||
+         !kindsAdded_.empty() || !kindsGone_.empty();
+}
+
+BaselineDifferences baselineDifferences(const RunResults& baseline,
+                                        const RunResults& current) {
+  BaselineDifferences differences;
+  differences.baselineLibrary_ = baseline.library_;
+  differences.currentLibrary_ = current.library_;
+  const bool compareChecks = contains(baseline.profiles_, kJudgedProfile) &&
+                             contains(current.profiles_, kJudgedProfile);
+  differences.notes_ = setupNotes(baseline, current, compareChecks);
+  Shard keepBefore;
+  Shard keepNow;
+  chooseShares(baseline, current, keepBefore, keepNow, differences.notes_);
+  const auto before = keyed(baseline, keepBefore);
+  const auto now = keyed(current, keepNow);
+  differences.baselineDocuments_ = before.size();
+  differences.currentDocuments_ = now.size();
+  documentChanges(before, now, current.profiles_, compareChecks, differences);
+  kindChanges(before, now, differences);
+  return differences;
+}
+
+std::string formatBaselineDifferences(const BaselineDifferences& differences) {
+  std::string report = "Baseline: jsoncpp " + differences.baselineLibrary_ + ", " +
+                       std::to_string(differences.baselineDocuments_) +
+                       " documents; this run: jsoncpp " +
+                       differences.currentLibrary_ + ", " +
+                       std::to_string(differences.currentDocuments_) +
+                       " documents\n";
+  for (const std::string& note : differences.notes_) report += note + "\n";
+  if (!differences.any()) return report + "No change from the baseline\n";
+  return report + "\n" + formatRecords(differences) + "\n" +
+         formatCounts(differences) + "\n";
+}
+
+BaselineComparison compareWithBaseline(const RunResults& baseline,
+                                       const RunResults& current) {
+  const BaselineDifferences differences = baselineDifferences(baseline, current);
   BaselineComparison comparison;
-  comparison.changed_ = changed + added + removed > 0;
-  comparison.report_ = "Baseline: jsoncpp " + baseline.library_ + ", " +
-                       std::to_string(before.size()) +
-                       " documents; this run: jsoncpp " + current.library_ +
-                       ", " + std::to_string(now.size()) + " documents\n" +
-                       notes;
-  if (comparison.changed_)
-    comparison.report_ += "\n" + records + "\n" + std::to_string(changed) +
-                          " document(s) changed, " + std::to_string(added) +
-                          " added, " + std::to_string(removed) + " removed" +
-                          (kindsAdded + kindsGone == 0
-                               ? std::string()
-                               : "; " + std::to_string(kindsAdded) + " kind(s) added, " +
-                                     std::to_string(kindsGone) + " gone") +
-                          "\n";
-  else
-    comparison.report_ += "No change from the baseline\n";
+  comparison.changed_ = differences.any();
+  comparison.report_ = formatBaselineDifferences(differences);
   return comparison;
 }
 

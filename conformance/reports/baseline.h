@@ -6,13 +6,15 @@
 
 #include "model/results.h"
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace conformance {
 
 struct BaselineComparison {
   std::string report_;             // lines ending in the summary line
-  bool changed_ = false;           // a document changed, came or went
+  bool changed_ = false;           // a document or a kind changed, came or went
   int status() const { return changed_ ? 1 : 0; }
 };
 
@@ -38,12 +40,42 @@ struct BaselineComparison {
 //
 //   1 document(s) changed, 1 added, 1 removed
 //
-// Deviation kinds this run has and the baseline has not are listed as "kind
-// added: KIND", the baseline's that this run lacks as "kind gone: KIND", and
-// the summary line then ends "; 1 kind(s) added, 0 gone" (not for a
-// baseline written before documents had kinds).
+// Deviation kinds of the compared documents that this run has and the
+// baseline has not are listed as "kind added: KIND", the baseline's that
+// this run lacks as "kind gone: KIND", and the summary line then ends
+// "; 1 kind(s) added, 0 gone" (not for a baseline written before documents
+// had kinds). A kind that came or went is a change, as a document is.
 BaselineComparison compareWithBaseline(const RunResults& baseline,
                                        const RunResults& current);
+
+// The same comparison as data: what compareWithBaseline formats.
+struct DocumentChange {
+  std::string key_;                 // raw bytes
+  std::vector<std::string> lines_;  // "what: before -> after", then the verdict
+};
+
+struct AddedDocument {
+  std::string key_;
+  bool deviates_ = false;
+};
+
+struct BaselineDifferences {
+  std::string baselineLibrary_;
+  std::string currentLibrary_;
+  std::size_t baselineDocuments_ = 0;  // compared, of each side
+  std::size_t currentDocuments_ = 0;
+  std::vector<std::string> notes_;  // what was left out, the setups' differences
+  std::vector<DocumentChange> changed_;
+  std::vector<AddedDocument> added_;
+  std::vector<std::string> removed_;
+  std::vector<std::string> kindsAdded_;  // in key order
+  std::vector<std::string> kindsGone_;
+  bool any() const;  // something changed, came or went
+};
+
+BaselineDifferences baselineDifferences(const RunResults& baseline,
+                                        const RunResults& current);
+std::string formatBaselineDifferences(const BaselineDifferences& differences);
 
 } // namespace conformance
 

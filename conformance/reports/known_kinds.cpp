@@ -39,7 +39,7 @@ bool parseKnownKinds(const std::string& text, std::vector<KnownKind>& kinds,
     std::string why;
     if (!isKindKey(known.kind_, why)) {
       error = "line " + std::to_string(number) + ": not a deviation kind (" +
-              escapeBytes(why) + ")";
+              why + ")";
       return false;
     }
     if (!seen.insert(known.kind_).second) {
@@ -48,10 +48,6 @@ bool parseKnownKinds(const std::string& text, std::vector<KnownKind>& kinds,
       return false;
     }
     kinds.push_back(known);
-  }
-  if (kinds.empty()) {
-    error = "lists no deviation kind";
-    return false;
   }
   return true;
 }

@@ -23,7 +23,9 @@ struct KnownKind {
 };
 
 // False with a message naming the line for a line that is not a kind (kind.h:
-// isKindKey), a kind listed twice, or a file that lists no kind.
+// isKindKey, the bytes raw) or a kind listed twice. A file that lists no
+// kind is a gate too: no kind is known, as --write-known writes it after a
+// clean run.
 bool parseKnownKinds(const std::string& text, std::vector<KnownKind>& kinds,
                      std::string& error);
 

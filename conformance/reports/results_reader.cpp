@@ -2,6 +2,7 @@
 
 #include "support/bounded_read.h"
 #include "support/escape.h"
+#include "support/utf8.h"
 #include "model/kind.h"
 #include "model/results_schema.h"
 #include "model/verdict.h"
@@ -297,6 +298,8 @@ private:
   // What a record must hold besides its fields' types.
   static bool checkPart(SchemaReader& reader, RunResults& run);
   static bool checkPart(SchemaReader& reader, DocumentResult& document);
+  static bool checkPart(SchemaReader& reader, KindEntry& entry);
+  static bool checkKindParts(SchemaReader& reader, const DocumentResult& document);
   static bool checkVerdict(SchemaReader& reader, DocumentResult& document);
   template <typename Part> static bool checkPart(SchemaReader&, Part&) {
     return true;
@@ -387,8 +390,29 @@ bool SchemaReader::checkVerdict(SchemaReader& reader, DocumentResult& document) 
   return true;
 }
 
+// A kinds entry is a kind, as the tally makes it, of at least one document.
+bool SchemaReader::checkPart(SchemaReader& reader, KindEntry& entry) {
+  std::string why;
+  if (!isKindKey(entry.kind_, why)) return reader.fail("kind", why);
+  if (entry.count_ == 0) return reader.fail("count", "0, but a kind has a document");
+  return true;
+}
+
+// The measurements a kind is made of hold only what a kind may.
+bool SchemaReader::checkKindParts(SchemaReader& reader, const DocumentResult& document) {
+  const std::pair<const char*, const std::string*> parts[] = {
+      {"grammar_rule", &document.grammarRule_},
+      {"roundtrip.change", &document.roundTrip_.change_},
+      {"values.difference", &document.values_.difference_}};
+  std::string why;
+  for (const auto& part : parts)
+    if (!holdsKindBytes(*part.second, why)) return reader.fail(part.first, why);
+  return true;
+}
+
 bool SchemaReader::checkPart(SchemaReader& reader, DocumentResult& document) {
   if (document.key_.empty()) document.key_ = document.file_;
+  if (!checkKindParts(reader, document)) return false;
   if (!document.notRead_.empty() && !document.outcomes_.empty())
     return reader.fail("outcomes", "given for a document not read");
   if (reader.found("reasons") &&
@@ -431,6 +455,24 @@ bool readOutcomes(object outcomes, const std::string& where,
   return true;
 }
 
+// The run's texts that reports print raw, each one line of text.
+bool checkRunTexts(const RunResults& run, std::string& error) {
+  std::vector<std::pair<std::string, const std::string*>> texts = {
+      {"library", &run.library_}, {"locale", &run.locale_}, {"shard.inputs", &run.inputs_}};
+  for (std::size_t i = 0; i < run.profiles_.size(); ++i)
+    texts.push_back({"profiles[" + std::to_string(i) + "]", &run.profiles_[i]});
+  for (const auto& setting : run.settings_) {
+    texts.push_back({"settings", &setting.first});
+    texts.push_back({"settings." + escapeBytes(setting.first), &setting.second});
+  }
+  for (const auto& text : texts) {
+    if (isOneLineText(*text.second)) continue;
+    error = text.first + ": not one line of text (" + escapeBytes(*text.second) + ")";
+    return false;
+  }
+  return true;
+}
+
 bool readRun(object top, RunResults& results, std::string& error) {
   FieldReader reader(top, "", error);
   std::string format;
@@ -448,7 +490,9 @@ bool readRun(object top, RunResults& results, std::string& error) {
                                       std::to_string(kResultsVersion));
   SchemaReader fields(top, "", results.profiles_, error);
   visitRun(fields, results, results.kinds_);
-  if (!fields.ok() || !checkDistinct(results.documents_, error)) return false;
+  if (!fields.ok() || !checkRunTexts(results, error) ||
+      !checkDistinct(results.documents_, error))
+    return false;
   object summary;
   if (!reader.objectField("summary", false, summary)) return false;
   return !reader.found() || checkSummary(summary, results.documents_, error);

@@ -33,4 +33,21 @@ std::size_t utf8SequenceLength(const std::string& text, std::size_t i) {
   return character.length_;
 }
 
+bool isOneLineText(const std::string& text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x80) {
+      if (byte < 0x20 || byte == 0x7F) return false;
+      ++i;
+      continue;
+    }
+    const std::size_t length = utf8SequenceLength(text, i);
+    // U+0080 to U+009F, the C1 controls, are 0xC2 0x80 to 0xC2 0x9F.
+    if (length == 0 || (byte == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0))
+      return false;
+    i += length;
+  }
+  return true;
+}
+
 } // namespace conformance

@@ -22,6 +22,11 @@ bool decodeUtf8(const std::string& text, std::size_t at, Utf8Character& characte
 // none (ASCII, or what decodeUtf8 refuses).
 std::size_t utf8SequenceLength(const std::string& text, std::size_t i);
 
+// Whether text can stand raw on one line of a report: valid UTF-8 without
+// control characters (C0, DEL, C1), which would move or recolour a
+// terminal's text or start another line.
+bool isOneLineText(const std::string& text);
+
 } // namespace conformance
 
 #endif // CONFORMANCE_UTF8_H_INCLUDED

@@ -78,6 +78,8 @@ ExitStatus reportRun(const RunOptions& options, const ReportPlan& plan,
     printReport(options, plan, outcome, console, summary);
     status = exitStatusOf(summary);
   } else {
+    // Only the records of documents not read, which the note below points at.
+    printRecords(console, RecordChoice::None, outcome.results_);
     status = printBaselineComparison(console, plan.baseline_, outcome.results_);
   }
   // A document not read leaves the run's verdict open, whatever else the run

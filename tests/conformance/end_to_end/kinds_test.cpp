@@ -64,6 +64,7 @@ bool shimsMissing() { return std::string(SHIM_UNAVAILABLE) != ""; }
 #define HANG_SHIM ""
 #define CRASH_SHIM ""
 #define ALTER_VALUES_SHIM ""
+#define THROW_OTHER_SHIM ""
 #endif
 
 std::size_t count(const std::string& text, const std::string& part) {
@@ -101,6 +102,8 @@ TEST_F(KindsTest, PlantedFaultsLandInTheirKinds) {
       {"n_g.json", "[1/**/]", "accepted: comment"},
       {"y_h.json", "[1e400]", "rejected: '...' is not a number."},
       {"y_i.json", "[-2e999]", "rejected: '...' is not a number."},
+      // The library's own one-character tokens stay in the kind.
+      {"y_i2.json", "[1 2]", "rejected: Missing ',' or ']' in array declaration"},
       // The shims: 1.5 reads as another double, "hidden" is never found, a
       // marker crashes the reader of one profile.
       {"y_j.json", "[1.5]", "writer: number: other real + value: number: other real"},
@@ -236,6 +239,48 @@ TEST_F(KindsTest, KnownKindsRoundTrip) {
       << unseen.out_;
 }
 
+// What --write-known writes after a clean run, --known reads: a gate that
+// knows no kind, passing a clean run and failing any deviation.
+TEST_F(KindsTest, KnownKindsOfACleanRunReadBack) {
+  add("y_a.json", "[1]");
+  const std::string known = root_ + "/known.txt";
+  const RunnerRun clean = runner({"--write-known", known, corpus_});
+  ASSERT_EQ(clean.status_, 0) << clean.err_;
+  const RunnerRun again = runner({"--known", known, corpus_});
+  EXPECT_EQ(again.status_, 0) << again.err_;
+  EXPECT_EQ(again.out_, "Checking y_a.json: OK\nAll 1 documents conform\n");
+  add("n_b.json", "[01]");
+  const RunnerRun deviating = runner({"--known", known, corpus_});
+  EXPECT_EQ(deviating.status_, 1) << deviating.err_;
+  EXPECT_NE(deviating.out_.find("(1 deviation(s), 1 new of 1 kinds: "
+                                "accepted: number: leading zero)\n"),
+            std::string::npos)
+      << deviating.out_;
+}
+
+// A build that throws with another message: every outcome stays, the kind
+// does not, and --baseline calls that a change as --known does.
+TEST_F(KindsTest, BaselineListsAKindThatCameOrWent) {
+  if (shimsMissing()) GTEST_SKIP() << SHIM_UNAVAILABLE;
+  add("y_deep.json", std::string(20, '[') + std::string(20, ']'));
+  const std::string plain = root_ + "/plain.json";
+  const RunnerRun first =
+      runner({"--setting", "stackLimit=5", "--json", plain, corpus_});
+  ASSERT_EQ(first.status_, 1) << first.err_;
+  const RunnerRun patched = runner(
+      {"--setting", "stackLimit=5", "--baseline", plain, corpus_}, THROW_OTHER_SHIM);
+  EXPECT_EQ(patched.status_, 1) << patched.err_;
+  EXPECT_EQ(patched.out_,
+            "Baseline: jsoncpp " + std::string(JSONCPP_VERSION_STRING) +
+                ", 1 documents; this run: jsoncpp " + JSONCPP_VERSION_STRING +
+                ", 1 documents\n"
+                "\n"
+                "kind added: threw: Nesting too deep (patched build)\n"
+                "kind gone: threw: Exceeded stackLimit in readValue().\n"
+                "\n"
+                "0 document(s) changed, 0 added, 0 removed; 1 kind(s) added, 1 gone\n");
+}
+
 // ---------------------------------------------------------------------------
 // --minimize
 
@@ -324,7 +369,9 @@ TEST_F(KindsTest, BadInputsAreRefusedBeforeAnythingRuns) {
   const std::vector<Bad> rows = {
       {"", {"--known", known}, "--known " + known + ": cannot be read"},
       {"", {"--known", root_}, "--known " + root_ + ": cannot be read"},
-      {"\n# nothing\n", {"--known", known}, "--known " + known + ": lists no deviation kind"},
+      {"\xEF\xBB\xBF" "accepted: comment\n", {"--known", known},
+       "--known " + known +
+           ": line 1: not a deviation kind (bytes that no kind holds (\\xEF\\xBB\\xBF))"},
       {"accepted: comment\nnot a kind\n", {"--known", known},
        "--known " + known + ": line 2: not a deviation kind (no kind starts as 'not a kind')"},
       {"", {"--minimize-time", "0"},

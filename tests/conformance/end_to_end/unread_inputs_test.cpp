@@ -144,6 +144,38 @@ TEST_F(UnreadInputsTest, EntriesThatCannotBeReadAreListedAndTheRunIsOpen) {
 
 // A document over the workers' memory cap while it is read is the
 // runner's failure, not a crash of the library.
+// Under --baseline a document not read still has its record, which the
+// message on standard error points at; a document that was read and now
+// is not (or the reverse) is listed alone as that change.
+TEST_F(UnreadInputsTest, ABaselineRunShowsTheRecordOfADocumentNotRead) {
+  test_files::write(corpus_ + "y_a.json", "[1]");
+  test_files::write(corpus_ + "y_b.json", "[2]");
+  const std::string read = root_ + "read.json";
+  ASSERT_EQ(0, runner({"--json", read, corpus_}).status_);
+  fs::remove(corpus_ + "y_b.json");
+  ASSERT_EQ(0, mkfifo((corpus_ + "y_b.json").c_str(), 0600));
+  const std::string notRead = root_ + "not_read.json";
+  const RunnerRun now = runner({"--baseline", read, "--json", notRead, corpus_});
+  EXPECT_EQ(2, now.status_);
+  EXPECT_EQ(0u, now.out_.find("* y_b.json not read:\n"
+                              "  Reason    : a FIFO\n"
+                              "Baseline: jsoncpp "))
+      << now.out_;
+  EXPECT_THAT(now.out_, ::testing::EndsWith(", 2 documents\n"
+                                            "\n"
+                                            "y_b.json read: read -> not read\n"
+                                            "\n"
+                                            "1 document(s) changed, 0 added, 0 removed\n"));
+  EXPECT_THAT(now.err_, HasSubstr("could not be read in full (see their records)"));
+
+  fs::remove(corpus_ + "y_b.json");
+  test_files::write(corpus_ + "y_b.json", "[2]");
+  const RunnerRun back = runner({"--baseline", notRead, corpus_});
+  EXPECT_EQ(1, back.status_) << back.err_;
+  EXPECT_THAT(back.out_, ::testing::EndsWith("\n\ny_b.json read: not read -> read\n\n"
+                                             "1 document(s) changed, 0 added, 0 removed\n"));
+}
+
 TEST_F(UnreadInputsTest, ADocumentOverTheMemoryCapWhileReadIsNotRead) {
 #ifdef UNDER_ASAN
   GTEST_SKIP() << "AddressSanitizer reserves more address space than a cap allows";

@@ -99,6 +99,27 @@ TEST(DeviationKindTest, EachFaultHasItsKey) {
   }
 }
 
+// The library's one-character tokens stay as they are; the document's own
+// longer text becomes '...', wherever it stands among them.
+TEST(DeviationKindTest, MessageKindKeepsOneCharacterQuotes) {
+  const struct {
+    const char* message;
+    const char* kind;
+  } rows[] = {
+      {"* Line 1, Column 4\n  Missing ',' or ']' in array declaration\n",
+       "Missing ',' or ']' in array declaration"},
+      {"Missing ',' or '}' in object declaration", "Missing ',' or '}' in object declaration"},
+      {"Missing ':' after object member name", "Missing ':' after object member name"},
+      {"'1e400' is not a number.", "'...' is not a number."},
+      {"'a' then 'bc' then 'd'", "'a' then '...' then 'd'"},
+      {"'x' and \"name\" and ''", "'x' and \"...\" and ''"},
+      {"an unclosed ' quote", "an unclosed ' quote"},
+      {"", "no message"},
+  };
+  for (const auto& row : rows)
+    EXPECT_EQ(messageKind(row.message), row.kind) << row.message;
+}
+
 TEST(DeviationKindTest, AConformingDocumentHasNone) {
   DocumentResult result = judged(Expectation::Reject, Outcome::Rejected);
   judgeDocument(result);

@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "reports/results_fixture.h"
 #include "support/test_files.h"
@@ -84,6 +85,31 @@ TEST(BaselineTest, KindsAddedAndGone) {
   EXPECT_NE(report.find("1 document(s) changed, 0 added, 0 removed; 2 kind(s) added, 1 gone\n"),
             std::string::npos)
       << report;
+}
+
+// A kind that comes or goes is a change even when every outcome stayed:
+// only the library's message changed.
+TEST(BaselineTest, AKindChangedAloneIsAChange) {
+  RunResults baseline = fixture::smallRun();
+  for (DocumentResult& document : baseline.documents_)
+    if (document.deviates_) document.kind_ = "threw: no message";
+  RunResults current = baseline;
+  find(current, "n_string_unescaped_tab.json").kind_ = "threw: another message";
+  const BaselineComparison comparison = compareWithBaseline(baseline, current);
+  EXPECT_EQ("Baseline: jsoncpp 1.9.5, 10 documents; this run: jsoncpp 1.9.5, "
+            "10 documents\n"
+            "\n"
+            "kind added: threw: another message\n"
+            "\n"
+            "0 document(s) changed, 0 added, 0 removed; 1 kind(s) added, 0 gone\n",
+            comparison.report_);
+  EXPECT_EQ(1, comparison.status());
+  const conformance::BaselineDifferences differences =
+      conformance::baselineDifferences(baseline, current);
+  EXPECT_EQ(std::vector<std::string>{"threw: another message"},
+            differences.kindsAdded_);
+  EXPECT_TRUE(differences.kindsGone_.empty());
+  EXPECT_TRUE(differences.changed_.empty());
 }
 
 TEST(BaselineTest, DocumentAddedAndDocumentRemoved) {

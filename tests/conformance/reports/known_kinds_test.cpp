@@ -26,20 +26,35 @@ TEST(KnownKindsTest, ReadsKindsNotesAndComments) {
 
 TEST(KnownKindsTest, RefusesWhatIsNoKindNamingTheLine) {
   const std::pair<std::string, std::string> rows[] = {
-      {"", "lists no deviation kind"},
-      {"# only a comment\n", "lists no deviation kind"},
       {"accepted: comment\nwhatever\n",
        "line 2: not a deviation kind (no kind starts as 'whatever')"},
       {"accepted: comment + nonsense\n",
        "line 1: not a deviation kind (no kind starts as 'nonsense')"},
       {"accepted: comment\naccepted: comment\n", "line 2: accepted: comment is listed already"},
-      {"accepted: \x01\n", "line 1: not a deviation kind (a byte that no kind holds)"},
+      {"accepted: \x01\n", "line 1: not a deviation kind (a byte that no kind holds (\x01))"},
+      // A byte order mark, as an editor may save one, shown as its bytes.
+      {"\xEF\xBB\xBF" "accepted: comment\n",
+       "line 1: not a deviation kind (bytes that no kind holds (\xEF\xBB\xBF))"},
+      {"accepted: a\\b + c\n",
+       "line 1: not a deviation kind (no kind starts as 'c')"},
+      {"c\\d\n", "line 1: not a deviation kind (no kind starts as 'c\\d')"},
   };
   for (const auto& [text, message] : rows) {
     std::vector<KnownKind> kinds;
     std::string error;
     EXPECT_FALSE(parseKnownKinds(text, kinds, error)) << text;
     EXPECT_EQ(error, message) << text;
+  }
+}
+
+// A file that lists no kind is a gate that knows none.
+TEST(KnownKindsTest, AFileOfNoKindKnowsNone) {
+  for (const std::string& text : std::vector<std::string>{"", "\n", "# only a comment\n",
+                                 formatKnownKinds({}, "a clean run")}) {
+    std::vector<KnownKind> kinds = {KnownKind{"accepted: comment", "", 1}};
+    std::string error;
+    EXPECT_TRUE(parseKnownKinds(text, kinds, error)) << text << ": " << error;
+    EXPECT_TRUE(kinds.empty()) << text;
   }
 }
 

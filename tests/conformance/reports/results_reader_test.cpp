@@ -211,6 +211,62 @@ TEST(ResultsReaderTest, RefusesWhatIsNotARunnerOutput) {
   }
 }
 
+// Text that reports print raw is checked as the run checks it when made:
+// one line of text for the run's names, a kind's bytes for what kinds are
+// made of; a document not read has no outcome.
+TEST(ResultsReaderTest, RefusesWhatWouldReachAReportRaw) {
+  const std::string notOutput = "not a conformance runner output: ";
+  const auto run = [](const std::string& library, const std::string& profile,
+                      const std::string& more) {
+    return R"({"format": "jsoncpp-conformance-results", "version": 2, "library": ")" +
+           library + R"(", "profiles": [")" + profile + R"("], )" + more +
+           R"("documents": []})";
+  };
+  const auto kinds = [](const std::string& entry) {
+    return output("", R"("kinds": [)" + entry + "], ");
+  };
+  const struct {
+    std::string text;
+    std::string error;
+  } rows[] = {
+      {run("1.9.5\\n", "rfc8259", ""), notOutput + "library: not one line of text (1.9.5\\n)"},
+      {run("\\u001b[2J", "rfc8259", ""), notOutput + "library: not one line of text (\\x1B[2J)"},
+      {run("\\u009b2J", "rfc8259", ""),
+       notOutput + "library: not one line of text (\\xC2\\x9B2J)"},
+      {run("1.9.5", "rfc\\u0007", ""), notOutput + "profiles[0]: not one line of text (rfc\\x07)"},
+      {run("1.9.5", "rfc8259", R"("locale": "C\r", )"),
+       notOutput + "locale: not one line of text (C\\r)"},
+      {run("1.9.5", "rfc8259", R"("settings": {"a\nb": "1"}, )"),
+       notOutput + "settings: not one line of text (a\\nb)"},
+      {run("1.9.5", "rfc8259", R"("settings": {"stackLimit": "1\n2"}, )"),
+       notOutput + "settings.stackLimit: not one line of text (1\\n2)"},
+      {kinds(R"({"kind": "threw: a\u001b[31m", "count": 1, "example": "y_a.json"})"),
+       notOutput + "kinds[0].kind: a byte that no kind holds (\x1B)"},
+      {kinds(R"({"kind": "threw: a\nb", "count": 1, "example": "y_a.json"})"),
+       notOutput + "kinds[0].kind: a byte that no kind holds (\n)"},
+      {kinds(R"({"kind": "", "count": 1, "example": "y_a.json"})"),
+       notOutput + "kinds[0].kind: an empty kind"},
+      {kinds(R"({"kind": "threw: x", "count": 0, "example": "y_a.json"})"),
+       notOutput + "kinds[0].count: 0, but a kind has a document"},
+      {output(R"({"file": "n_a.json", "expected": "reject", "deviates": true,
+                  "outcomes": {"rfc8259": {"outcome": "accepted"}},
+                  "grammar_rule": "comment\u0007"})"),
+       notOutput + "documents[0].grammar_rule: a byte that no kind holds (\x07)"},
+      {output(document(R"("roundtrip": {"outcome": "changed", "change": "a#b"})")),
+       notOutput + "documents[0].roundtrip.change: a byte that no kind holds (#)"},
+      {output(R"({"file": "y_a.json", "expected": "accept", "deviates": false,
+                  "not_read": "a FIFO",
+                  "outcomes": {"rfc8259": {"outcome": "accepted"}}})"),
+       notOutput + "documents[0].outcomes: given for a document not read"},
+  };
+  for (const auto& row : rows) {
+    RunResults results;
+    std::string error;
+    EXPECT_FALSE(parseResults(row.text, results, error)) << row.text;
+    EXPECT_EQ(row.error, error) << row.text;
+  }
+}
+
 // What --merge and --baseline read back is what the run wrote: a document
 // not read with why, and the files found twice.
 TEST(ResultsReaderTest, KeepsDocumentsNotReadAndFilesFoundTwice) {
