@@ -273,6 +273,7 @@ TEST_F(CompareBuildsTest, ComparesTheReleaseBefore) {
   const std::string buildRoot = OLD_RELEASE_BUILD_ROOT;
   const std::string prefix = buildRoot + "/jsoncpp-1.9.4";
   fs::create_directories(buildRoot);
+  fs::remove_all(prefix);  // the script unpacks into an empty prefix only
   const ScriptRun fetched =
       script("fetch_debian_jsoncpp.sh", {"bullseye", prefix}, {});
   if (fetched.status_ != 0)
