@@ -184,9 +184,11 @@ loaded_jsoncpp() {
     path=$("$program" --version 2>/dev/null |
              sed -n 's/^loaded jsoncpp [^ ]* from //p' | head -n 1) || path=""
   fi
+  # "NAME => PATH (ADDRESS)": the path is all between, blanks included.
   if [ -z "$path" ]; then
     path=$(ldd "$program" 2>/dev/null |
-             awk '$1 ~ /^libjsoncpp\.so/ && $3 ~ /^\// { print $3; exit }') || path=""
+             sed -n 's/^[[:space:]]*libjsoncpp\.so[^[:space:]]* => \(\/.*\) (0x[0-9a-f]*)$/\1/p' |
+             head -n 1) || path=""
   fi
   [ -n "$path" ] || fail "$program loads no libjsoncpp that ldd can find"
   readlink -f "$path"

@@ -6,6 +6,7 @@
 //   see it only as data.
 // - Errors, status 2 each: a prefix without jsoncpp, a preload that is
 //   missing or cannot be loaded, a prefix whose jsoncpp is another library.
+// - A prefix and a build root whose paths hold a space.
 // - Debian 11's jsoncpp 1.9.4, fetched by scripts/fetch_debian_jsoncpp.sh,
 //   against the installed one, for real (skipped when it cannot be fetched).
 #include <gtest/gtest.h>
@@ -235,6 +236,31 @@ TEST_F(CompareBuildsTest, ErrorsEndWithStatusTwo) {
     EXPECT_TRUE(contains(run.err_, row.message)) << row.name << ": " << run.err_;
   }
   EXPECT_FALSE(shellRanTheName());
+}
+
+// Paths are data: a prefix and a build root holding a space. The library
+// found through LD_LIBRARY_PATH, a copy of the installed one in the prefix,
+// is what ldd names for the case runners.
+TEST_F(CompareBuildsTest, TakesPathsWithASpace) {
+  const std::string prefix = root_ + "prefix with space";
+  fs::create_directories(prefix + "/lib");
+  const fs::path installed =
+      fs::path(JSONCPP_CONFIG_FILE).parent_path().parent_path().parent_path();
+  for (const auto& entry : fs::directory_iterator(installed))
+    if (entry.path().filename().string().rfind("libjsoncpp.so", 0) == 0)
+      fs::copy(entry.path(), prefix + "/lib/" + entry.path().filename().string(),
+               fs::copy_options::copy_symlinks);
+  const ScriptRun run =
+      compare({"--no-throughput", prefix, "system", corpus_},
+              {kThisBuild, kThisBuildB, "LD_LIBRARY_PATH=" + prefix + "/lib",
+               "BUILD_ROOT=" + root_ + "build root"});
+  EXPECT_EQ(0, run.status_) << run.err_;
+  EXPECT_TRUE(contains(run.out_, "A (old): prefix with space, jsoncpp from "
+                                 "prefix with space/lib/libjsoncpp.so."))
+      << run.out_;
+  EXPECT_EQ("conformance: no change; suite: no change; throughput: not measured",
+            lastLine(run.out_));
+  EXPECT_TRUE(fs::exists(root_ + "build root/results/a.json"));
 }
 
 // No build given: the script builds one (once, both sides being the same
