@@ -263,6 +263,26 @@ TEST_F(CompareBuildsTest, TakesPathsWithASpace) {
   EXPECT_TRUE(fs::exists(root_ + "build root/results/a.json"));
 }
 
+// One operation made twice as slow on B by a shim of our own: beyond
+// --fail-slower, the comparison's change alone gives status 1.
+TEST_F(CompareBuildsTest, FailsWhenSlowerBeyondTheGate) {
+#ifndef SLOWING_SHIM
+  GTEST_SKIP() << "no library_benchmark or no preloading";
+#else
+  const ScriptRun run = compare(
+      {"--rounds", "10", "--fail-slower", "50",
+       "--benchmark-option=--benchmark_filter=^compare/string-heavy$",
+       "--benchmark-option=--benchmark_min_time=0.04",
+       "--benchmark-option=--scale=0.02", "system", "system", corpus_},
+      {kThisBuild, kThisBuildB, "PRELOAD_B=" SLOWING_SHIM});
+  EXPECT_EQ(1, run.status_) << run.err_;
+  EXPECT_TRUE(contains(run.out_, "  comparing string-heavy with ==: ")) << run.out_;
+  EXPECT_EQ("conformance: no change; suite: no change; "
+            "throughput: 1 significantly slower, 0 significantly faster",
+            lastLine(run.out_));
+#endif
+}
+
 // No build given: the script builds one (once, both sides being the same
 // installation) in a build directory of its own. A prefix whose package
 // configuration leads to the system's library is refused after its build.
