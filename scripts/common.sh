@@ -17,10 +17,16 @@ fail() {
   exit 2
 }
 
+# A command that fails unchecked, in a function or a command substitution
+# too, stops the script with status 2: its own status (often 1) would read
+# as the script's finding.
+set -E
+trap 'exit 2' ERR
+
 # Build and test parallelism: JOBS, or the processors this process may use.
 build_jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 case $build_jobs in
-  '' | *[!0-9]* | 0) fail "JOBS must be a positive number, not '$build_jobs'" ;;
+  '' | *[!0-9]* | 0*) fail "JOBS must be a positive number, not '$build_jobs'" ;;
 esac
 
 # The packages, listed once. base: what every build needs (make is only a
@@ -50,7 +56,7 @@ ci_packages=("${test_packages[@]}" "${report_check_packages[@]}" clang-14)
 # DIR/build.log (a script that runs another adds to the same log).
 build_log=""
 start_log() {
-  mkdir -p "$1"
+  mkdir -p "$1" || fail "cannot make the directory $1"
   build_log=$1/build.log
   echo "== $script_name" >>"$build_log"
 }
@@ -99,6 +105,23 @@ install_missing() {
   run_step "installing ${missing[*]}" \
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
     apt-get install -y -q "${missing[@]}"
+}
+
+# replace_file FILE COMMAND...: COMMAND's output becomes FILE, written to a
+# temporary file beside it and renamed over it (FILE's mode kept), so that
+# FILE is never seen half written. When COMMAND fails, FILE stays as it was
+# and its status is returned.
+replace_file() {
+  local file=$1 temporary status=0
+  shift
+  temporary=$(mktemp "$(dirname "$file")/.$(basename "$file").XXXXXX") || return 2
+  "$@" >"$temporary" || status=$?
+  if [ "$status" -eq 0 ]; then
+    chmod --reference="$file" "$temporary" 2>/dev/null || true
+    mv -f "$temporary" "$file" || status=2
+  fi
+  rm -f "$temporary"
+  return "$status"
 }
 
 # configure BUILD_DIR [CMAKE_ARGUMENT...]
@@ -184,9 +207,11 @@ loaded_jsoncpp() {
     path=$("$program" --version 2>/dev/null |
              sed -n 's/^loaded jsoncpp [^ ]* from //p' | head -n 1) || path=""
   fi
+  # "NAME => PATH (ADDRESS)": the path is all between, blanks included.
   if [ -z "$path" ]; then
     path=$(ldd "$program" 2>/dev/null |
-             awk '$1 ~ /^libjsoncpp\.so/ && $3 ~ /^\// { print $3; exit }') || path=""
+             sed -n 's/^[[:space:]]*libjsoncpp\.so[^[:space:]]* => \(\/.*\) (0x[0-9a-f]*)$/\1/p' |
+             head -n 1) || path=""
   fi
   [ -n "$path" ] || fail "$program loads no libjsoncpp that ldd can find"
   readlink -f "$path"

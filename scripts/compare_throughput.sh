@@ -54,5 +54,9 @@ while [ $# -gt 0 ] && [ "$1" != "--" ]; do
   options+=("$1")
   shift
 done
+# Its status is the script's: 1 is the slowdown past --fail-slower.
+status=0
 "$python" "$project_dir/benchmark/throughput_comparison.py" "${options[@]}" \
-  "$dir_a/benchmark/library_benchmark" "$dir_b/benchmark/library_benchmark" "$@"
+  "$dir_a/benchmark/library_benchmark" "$dir_b/benchmark/library_benchmark" "$@" ||
+  status=$?
+exit "$status"

@@ -69,8 +69,9 @@ else
 fi
 [ "$new_kinds" -eq 0 ] || exit 1
 
-# A failure here (its sys.exit or an exception, both status 1) is an error.
-python3 - "$page" "$work" "$known" "$count" "$locale_runs" <<'PY' ||
+# A failure here (its sys.exit or an exception, both status 1) is an error,
+# and leaves the page as it was.
+replace_file "$page" python3 - "$page" "$work" "$known" "$count" "$locale_runs" <<'PY' ||
 import re
 import sys
 
@@ -129,7 +130,7 @@ for run, known_file in runs.items():
         generated = f"`--generate {int(count):,}`: " + generated
     text = (text[:text.index(begin) + len(begin)] + "\n" + generated + "\n" +
             text[text.index(end):])
-open(page, "w", encoding="utf-8").write(text)
+sys.stdout.write(text)
 PY
   fail "regenerating the tables of $page failed"
 echo "$page: the runner's tables regenerated"

@@ -6,6 +6,7 @@
 //   see it only as data.
 // - Errors, status 2 each: a prefix without jsoncpp, a preload that is
 //   missing or cannot be loaded, a prefix whose jsoncpp is another library.
+// - A prefix and a build root whose paths hold a space.
 // - Debian 11's jsoncpp 1.9.4, fetched by scripts/fetch_debian_jsoncpp.sh,
 //   against the installed one, for real (skipped when it cannot be fetched).
 #include <gtest/gtest.h>
@@ -237,6 +238,51 @@ TEST_F(CompareBuildsTest, ErrorsEndWithStatusTwo) {
   EXPECT_FALSE(shellRanTheName());
 }
 
+// Paths are data: a prefix and a build root holding a space. The library
+// found through LD_LIBRARY_PATH, a copy of the installed one in the prefix,
+// is what ldd names for the case runners.
+TEST_F(CompareBuildsTest, TakesPathsWithASpace) {
+  const std::string prefix = root_ + "prefix with space";
+  fs::create_directories(prefix + "/lib");
+  const fs::path installed =
+      fs::path(JSONCPP_CONFIG_FILE).parent_path().parent_path().parent_path();
+  for (const auto& entry : fs::directory_iterator(installed))
+    if (entry.path().filename().string().rfind("libjsoncpp.so", 0) == 0)
+      fs::copy(entry.path(), prefix + "/lib/" + entry.path().filename().string(),
+               fs::copy_options::copy_symlinks);
+  const ScriptRun run =
+      compare({"--no-throughput", prefix, "system", corpus_},
+              {kThisBuild, kThisBuildB, "LD_LIBRARY_PATH=" + prefix + "/lib",
+               "BUILD_ROOT=" + root_ + "build root"});
+  EXPECT_EQ(0, run.status_) << run.err_;
+  EXPECT_TRUE(contains(run.out_, "A (old): prefix with space, jsoncpp from "
+                                 "prefix with space/lib/libjsoncpp.so."))
+      << run.out_;
+  EXPECT_EQ("conformance: no change; suite: no change; throughput: not measured",
+            lastLine(run.out_));
+  EXPECT_TRUE(fs::exists(root_ + "build root/results/a.json"));
+}
+
+// One operation made twice as slow on B by a shim of our own: beyond
+// --fail-slower, the comparison's change alone gives status 1.
+TEST_F(CompareBuildsTest, FailsWhenSlowerBeyondTheGate) {
+#ifndef SLOWING_SHIM
+  GTEST_SKIP() << "no library_benchmark or no preloading";
+#else
+  const ScriptRun run = compare(
+      {"--rounds", "10", "--fail-slower", "50",
+       "--benchmark-option=--benchmark_filter=^compare/string-heavy$",
+       "--benchmark-option=--benchmark_min_time=0.04",
+       "--benchmark-option=--scale=0.02", "system", "system", corpus_},
+      {kThisBuild, kThisBuildB, "PRELOAD_B=" SLOWING_SHIM});
+  EXPECT_EQ(1, run.status_) << run.err_;
+  EXPECT_TRUE(contains(run.out_, "  comparing string-heavy with ==: ")) << run.out_;
+  EXPECT_EQ("conformance: no change; suite: no change; "
+            "throughput: 1 significantly slower, 0 significantly faster",
+            lastLine(run.out_));
+#endif
+}
+
 // No build given: the script builds one (once, both sides being the same
 // installation) in a build directory of its own. A prefix whose package
 // configuration leads to the system's library is refused after its build.
@@ -273,6 +319,7 @@ TEST_F(CompareBuildsTest, ComparesTheReleaseBefore) {
   const std::string buildRoot = OLD_RELEASE_BUILD_ROOT;
   const std::string prefix = buildRoot + "/jsoncpp-1.9.4";
   fs::create_directories(buildRoot);
+  fs::remove_all(prefix);  // the script unpacks into an empty prefix only
   const ScriptRun fetched =
       script("fetch_debian_jsoncpp.sh", {"bullseye", prefix}, {});
   if (fetched.status_ != 0)
