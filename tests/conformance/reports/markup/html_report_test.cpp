@@ -108,6 +108,30 @@ TEST(HtmlReportTest, ADocumentNotReadShowsItsReasonAndNoOutcome) {
             between(html, "<table class=\"counts\">", "</table>"));
 }
 
+// Each link of the kinds table leads to the first row of its own kind, in
+// page order, for kinds with many rows.
+TEST(HtmlReportTest, EachKindLinksToTheFirstRowOfThatKind) {
+  const std::string html = conformance::formatHtmlReport(fixture::realisticRun(300));
+  const std::string table = between(html, "<table class=\"kinds\">", "</table>");
+  const std::string rows = html.substr(html.find("<main>"));
+  std::size_t links = 0;
+  for (std::size_t at = table.find("<a href=\"#"); at != std::string::npos;
+       at = table.find("<a href=\"#", at + 1), ++links) {
+    const std::size_t idEnd = table.find('"', at + 10);
+    const std::string id = table.substr(at + 10, idEnd - at - 10);
+    const std::size_t kindStart = idEnd + 2;
+    const std::string kind = table.substr(kindStart, table.find("</a>", kindStart) - kindStart);
+    const std::size_t target = rows.find(" id=\"" + id + "\"");
+    ASSERT_NE(std::string::npos, target) << id;
+    const std::size_t rowStart = rows.rfind("<tr", target);
+    const std::size_t rowEnd = rows.find("</tr>", target);
+    const std::string cell = "<td class=\"kind\">" + kind + "<";
+    const std::size_t first = rows.find(cell);
+    EXPECT_TRUE(first > rowStart && first < rowEnd) << id << ": " << kind;
+  }
+  EXPECT_GT(links, 1u);
+}
+
 // The page, the text report and the JSON count the same documents as
 // conforming and as not read.
 TEST(HtmlReportTest, CountsAgreeWithTheTextReportAndTheJson) {
