@@ -20,7 +20,8 @@ std::string trimmed(const std::string& text) {
 bool isCaseName(const std::string& name) {
   const std::string::size_type slash = name.find('/');
   return slash != 0 && slash != std::string::npos &&
-         slash + 1 < name.size() && name.find('/', slash + 1) == std::string::npos &&
+         slash + 1 < name.size() &&
+         name.find('/', slash + 1) == std::string::npos &&
          name.find_first_of(kBlanks) == std::string::npos;
 }
 
