@@ -74,22 +74,23 @@ CASE_FIXTURE(CommentTest, readersCollectComments) {
                                "b [/* before b */]--";
   Json::Reader reader;
   Json::Value old;
-  CHECK_TRUE(reader.parse(kCommented, old, true));
+  CHECK_EQUAL(true, reader.parse(kCommented, old, true));
   CHECK_STRING_EQUAL(expected, commentsOf(old));
   Json::Value dropped;
-  CHECK_TRUE(reader.parse(kCommented, dropped, false));
+  CHECK_EQUAL(true, reader.parse(kCommented, dropped, false));
   CHECK_STRING_EQUAL("root --- a --- b ---", commentsOf(dropped));
 
   Json::CharReaderBuilder builder;
   std::istringstream in(kCommented);
   Json::Value collected;
   std::string errors;
-  CHECK_TRUE(Json::parseFromStream(builder, in, &collected, &errors));
+  CHECK_EQUAL(true, Json::parseFromStream(builder, in, &collected, &errors));
   CHECK_STRING_EQUAL(expected, commentsOf(collected));
   builder["collectComments"] = false;
   std::istringstream again(kCommented);
   Json::Value notCollected;
-  CHECK_TRUE(Json::parseFromStream(builder, again, &notCollected, &errors));
+  CHECK_EQUAL(true,
+              Json::parseFromStream(builder, again, &notCollected, &errors));
   CHECK_STRING_EQUAL("root --- a --- b ---", commentsOf(notCollected));
 }
 

@@ -47,7 +47,8 @@ CASE_FIXTURE(IteratorApiTest, copyAndAssignment) {
   CHECK_STRING_EQUAL("a", copy.name());
   CHECK_STRING_EQUAL("b", first.name());
   copy = first;
-  CHECK_TRUE(copy == first);
+  CHECK_STRING_EQUAL("b", copy.name());
+  CHECK_EQUAL(true, copy == first);
   // A const iterator made from, and assigned from, a mutable one.
   Json::Value::const_iterator fromMutable(object.begin());
   CHECK_STRING_EQUAL("a", fromMutable.name());
@@ -63,8 +64,9 @@ CASE_FIXTURE(IteratorApiTest, copyAndAssignment) {
   CHECK_STRING_EQUAL("ConstIterator to Iterator should never be allowed.",
                      message);
   // Default-made iterators of either kind are equal to each other.
-  CHECK_TRUE(Json::Value::iterator() == Json::Value::iterator());
-  CHECK_TRUE(Json::Value::const_iterator() == Json::Value::const_iterator());
+  CHECK_EQUAL(true, Json::Value::iterator() == Json::Value::iterator());
+  CHECK_EQUAL(true,
+              Json::Value::const_iterator() == Json::Value::const_iterator());
 }
 
 CASE_FIXTURE(IteratorApiTest, writeThroughIterator) {
@@ -93,7 +95,10 @@ CASE_FIXTURE(IteratorApiTest, positionQueries) {
   const char* end = nullptr;
   const char* begin = member.memberName(&end);
   CHECK_STRING_EQUAL("key", std::string(begin, end));
-  CHECK_TRUE(element.memberName(&end) == nullptr && end == nullptr);
+  const char* none = element.memberName(&end);
+  CHECK_TRUE(none == nullptr) << "Expected: null\nActual  : '" << none << "'";
+  CHECK_TRUE(end == nullptr) << "Expected: null\nActual  : "
+                             << static_cast<const void*>(end);
 }
 
 void registerIteratorCases(JsonTest::Runner& runner) {

@@ -12,22 +12,39 @@
 // in both; they are still exported.
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
+namespace {
+
+// The four flags in words, so that a failed check shows each.
+std::string featuresText(const Json::Features& features) {
+  const auto flag = [](const char* name, bool on) {
+    return std::string(name) + (on ? " on" : " off");
+  };
+  return flag("comments", features.allowComments_) + ", " +
+         flag("strict root", features.strictRoot_) + ", " +
+         flag("dropped nulls", features.allowDroppedNullPlaceholders_) + ", " +
+         flag("numeric keys", features.allowNumericKeys_);
+}
+
+} // namespace
+
 CASE_FIXTURE(OldReaderTest, features) {
   const Json::Features all = Json::Features::all();
   const Json::Features strict = Json::Features::strictMode();
-  CHECK_TRUE(all.allowComments_ && !all.strictRoot_ &&
-             !all.allowDroppedNullPlaceholders_ && !all.allowNumericKeys_);
-  CHECK_TRUE(!strict.allowComments_ && strict.strictRoot_ &&
-             !strict.allowDroppedNullPlaceholders_ && !strict.allowNumericKeys_);
+  CHECK_STRING_EQUAL("comments on, strict root off, dropped nulls off, "
+                     "numeric keys off",
+                     featuresText(all));
+  CHECK_STRING_EQUAL("comments off, strict root on, dropped nulls off, "
+                     "numeric keys off",
+                     featuresText(strict));
   Json::Value root;
   Json::Reader strictReader(strict);
-  CHECK_TRUE(!strictReader.parse("// c\n[1]", root));
-  CHECK_TRUE(!strictReader.parse("1", root));
+  CHECK_EQUAL(false, strictReader.parse("// c\n[1]", root));
+  CHECK_EQUAL(false, strictReader.parse("1", root));
   CHECK_STRING_EQUAL("* Line 1, Column 1\n  A valid JSON document must be "
                      "either an array or an object value.\n",
                      strictReader.getFormattedErrorMessages());
   Json::Reader lenient(all);
-  CHECK_TRUE(lenient.parse("// c\n1", root));
+  CHECK_EQUAL(true, lenient.parse("// c\n1", root));
   CHECK_EQUAL(Json::Value(1), root);
 }
 
@@ -35,11 +52,11 @@ CASE_FIXTURE(OldReaderTest, pushErrorReportsAtValue) {
   const std::string document = "{\"a\": 1,\n \"b\": [true]}";
   Json::Reader reader;
   Json::Value root;
-  CHECK_TRUE(reader.parse(document, root));
-  CHECK_TRUE(reader.good());
-  CHECK_TRUE(reader.pushError(root["b"], "b is not wanted"));
-  CHECK_TRUE(reader.pushError(root["a"], "a conflicts", root["b"][0]));
-  CHECK_TRUE(!reader.good());
+  CHECK_EQUAL(true, reader.parse(document, root));
+  CHECK_EQUAL(true, reader.good());
+  CHECK_EQUAL(true, reader.pushError(root["b"], "b is not wanted"));
+  CHECK_EQUAL(true, reader.pushError(root["a"], "a conflicts", root["b"][0]));
+  CHECK_EQUAL(false, reader.good());
   const std::string expected = "* Line 2, Column 7\n  b is not wanted\n"
                                "* Line 1, Column 7\n  a conflicts\n"
                                "See Line 2, Column 8 for detail.\n";
@@ -50,8 +67,8 @@ CASE_FIXTURE(OldReaderTest, pushErrorReportsAtValue) {
   Json::Value foreign(1);
   foreign.setOffsetStart(0);
   foreign.setOffsetLimit(1000);
-  CHECK_TRUE(!reader.pushError(foreign, "outside"));
-  CHECK_TRUE(!reader.pushError(root["a"], "outside", foreign));
+  CHECK_EQUAL(false, reader.pushError(foreign, "outside"));
+  CHECK_EQUAL(false, reader.pushError(root["a"], "outside", foreign));
   CHECK_EQUAL(2u, reader.getStructuredErrors().size());
   // Every error pushed is kept, however many.
   for (int i = 0; i < 40; ++i)
@@ -121,10 +138,10 @@ CASE_FIXTURE(OldReaderTest, decodingTable) {
 CASE_FIXTURE(OldReaderTest, commentForms) {
   Json::Reader reader;
   Json::Value root;
-  CHECK_TRUE(reader.parse("/* a\n b */ [1, // c\n 2] // end", root));
+  CHECK_EQUAL(true, reader.parse("/* a\n b */ [1, // c\n 2] // end", root));
   CHECK_STRING_EQUAL("[1,2]", api::compact(root));
-  CHECK_TRUE(reader.parse("[1] /* open", root));
-  CHECK_TRUE(!reader.parse("/* open [1]", root));
+  CHECK_EQUAL(true, reader.parse("[1] /* open", root));
+  CHECK_EQUAL(false, reader.parse("/* open [1]", root));
   CHECK_STRING_EQUAL("* Line 1, Column 1\n  Syntax error: value, object or "
                      "array expected.\n",
                      reader.getFormattedErrorMessages());

@@ -70,7 +70,7 @@ CASE_FIXTURE(PathTest, makeCreatesMissingNodes) {
       api::compact(root));
   // An existing node is returned, not replaced.
   Json::Value& keep = Json::Path(".a.keep").make(root);
-  CHECK_TRUE(&keep == &root["a"]["keep"]);
+  CHECK_EQUAL(&root["a"]["keep"], &keep);
   CHECK_EQUAL(Json::Value(1), keep);
 }
 

@@ -95,15 +95,15 @@ CASE_FIXTURE(ReaderSettingTest, strictMode) {
 CASE_FIXTURE(ReaderSettingTest, validate) {
   Json::CharReaderBuilder builder;
   Json::Value invalid;
-  CHECK_TRUE(builder.validate(&invalid));
-  CHECK_TRUE(invalid.isNull()); // nothing to report
-  CHECK_TRUE(builder.validate(nullptr));
+  CHECK_EQUAL(true, builder.validate(&invalid));
+  CHECK_STRING_EQUAL("null", api::compact(invalid)); // nothing to report
+  CHECK_EQUAL(true, builder.validate(nullptr));
   builder["allowComent"] = false;
   builder["bogus"] = 3;
-  CHECK_TRUE(!builder.validate(&invalid));
+  CHECK_EQUAL(false, builder.validate(&invalid));
   CHECK_STRING_EQUAL(R"({"allowComent":false,"bogus":3})",
                      api::compact(invalid));
-  CHECK_TRUE(!builder.validate(nullptr));
+  CHECK_EQUAL(false, builder.validate(nullptr));
 }
 
 // Each setting, off and on, on a document whose reading depends on it.
@@ -180,12 +180,12 @@ CASE_FIXTURE(ReaderSettingTest, validateWithReusedReport) {
   Json::Value writerReport;
   reader["bogus"] = 1;
   writer["bogus"] = 1;
-  CHECK_TRUE(!reader.validate(&readerReport));
-  CHECK_TRUE(!writer.validate(&writerReport));
+  CHECK_EQUAL(false, reader.validate(&readerReport));
+  CHECK_EQUAL(false, writer.validate(&writerReport));
   reader.settings_.removeMember(std::string("bogus"));
   writer.settings_.removeMember(std::string("bogus"));
-  CHECK_TRUE(reader.validate(&readerReport));
-  CHECK_TRUE(writer.validate(&writerReport));
+  CHECK_EQUAL(true, reader.validate(&readerReport));
+  CHECK_EQUAL(true, writer.validate(&writerReport));
 }
 
 // Known failure on 1.9.5: with allowComments off, comments after an array

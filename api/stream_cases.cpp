@@ -16,17 +16,17 @@ CASE_FIXTURE(StreamTest, parseFromStream) {
   std::istringstream good(" {\"a\": [1, 2]} ");
   Json::Value root;
   std::string errors = "untouched";
-  CHECK_TRUE(Json::parseFromStream(builder, good, &root, &errors));
+  CHECK_EQUAL(true, Json::parseFromStream(builder, good, &root, &errors));
   CHECK_STRING_EQUAL(R"({"a":[1,2]})", api::compact(root));
   CHECK_STRING_EQUAL("", errors);
   std::istringstream bad("{\"a\" 1}");
-  CHECK_TRUE(!Json::parseFromStream(builder, bad, &root, &errors));
+  CHECK_EQUAL(false, Json::parseFromStream(builder, bad, &root, &errors));
   CHECK_STRING_EQUAL("* Line 1, Column 6\n  Missing ':' after object member "
                      "name\n",
                      errors);
   // Without a place for the messages, the outcome is still reported.
   std::istringstream again("[");
-  CHECK_TRUE(!Json::parseFromStream(builder, again, &root, nullptr));
+  CHECK_EQUAL(false, Json::parseFromStream(builder, again, &root, nullptr));
 }
 
 CASE_FIXTURE(StreamTest, extractionOperator) {
@@ -61,10 +61,10 @@ CASE_FIXTURE(StreamTest, readerParsesIstream) {
   Json::Reader reader;
   std::istringstream in("[true, \"s\"]");
   Json::Value root;
-  CHECK_TRUE(reader.parse(in, root));
+  CHECK_EQUAL(true, reader.parse(in, root));
   CHECK_STRING_EQUAL(R"([true,"s"])", api::compact(root));
   std::istringstream bad("[true");
-  CHECK_TRUE(!reader.parse(bad, root));
+  CHECK_EQUAL(false, reader.parse(bad, root));
   CHECK_STRING_EQUAL("* Line 1, Column 6\n  Missing ',' or ']' in array "
                      "declaration\n",
                      reader.getFormattedErrorMessages());

@@ -37,7 +37,7 @@ CASE_FIXTURE(ValueEditTest, insertAtIndex) {
   }
   // A null value becomes an array.
   Json::Value null;
-  CHECK_TRUE(null.insert(0, Json::Value(1)));
+  CHECK_EQUAL(true, null.insert(0, Json::Value(1)));
   CHECK_STRING_EQUAL("[1]", api::compact(null));
   // Appending a copy leaves the original as it was.
   const Json::Value appended("y");
@@ -65,54 +65,55 @@ CASE_FIXTURE(ValueEditTest, demandFindsOrCreates) {
   Json::Value object = api::fromJson(R"({"k": 1})");
   const char key[] = "kz";
   Json::Value* found = object.demand(key, key + 1);
-  CHECK_TRUE(found == &object["k"]);
+  CHECK_EQUAL(&object["k"], found);
   Json::Value* made = object.demand(key, key + 2);
-  CHECK_TRUE(made != nullptr && made->isNull());
+  CHECK_TRUE(made != nullptr) << "Expected: a value\nActual  : null";
+  CHECK_STRING_EQUAL("null", made != nullptr ? api::compact(*made) : "no value");
   CHECK_EQUAL(2u, object.size());
-  CHECK_TRUE(object.isMember("kz"));
+  CHECK_EQUAL(true, object.isMember("kz"));
 }
 
 CASE_FIXTURE(ValueEditTest, removeMemberGivesRemovedValue) {
   Json::Value object = api::fromJson(R"({"a": [1], "b": "two", "c": 3, "d": 4})");
   Json::Value removed;
-  CHECK_TRUE(object.removeMember("a", &removed));
+  CHECK_EQUAL(true, object.removeMember("a", &removed));
   CHECK_STRING_EQUAL("[1]", api::compact(removed));
-  CHECK_TRUE(object.removeMember(std::string("b"), &removed));
+  CHECK_EQUAL(true, object.removeMember(std::string("b"), &removed));
   CHECK_STRING_EQUAL(R"("two")", api::compact(removed));
   const char key[] = "cd";
-  CHECK_TRUE(object.removeMember(key, key + 1, &removed));
+  CHECK_EQUAL(true, object.removeMember(key, key + 1, &removed));
   CHECK_EQUAL(Json::Value(3), removed);
   // A missing key removes nothing and leaves the out-value alone.
-  CHECK_TRUE(!object.removeMember("zz", &removed));
+  CHECK_EQUAL(false, object.removeMember("zz", &removed));
   CHECK_EQUAL(Json::Value(3), removed);
   object.removeMember(std::string("d"));
   CHECK_STRING_EQUAL("{}", api::compact(object));
   // On null, removing is a no-op.
   Json::Value null;
   null.removeMember(std::string("x"));
-  CHECK_TRUE(null.isNull());
+  CHECK_STRING_EQUAL("null", api::compact(null));
 }
 
 CASE_FIXTURE(ValueEditTest, removeIndexShiftsElements) {
   Json::Value array = api::fromJson(R"([10, "b", [3], 40])");
   Json::Value removed;
-  CHECK_TRUE(array.removeIndex(1, &removed));
+  CHECK_EQUAL(true, array.removeIndex(1, &removed));
   CHECK_STRING_EQUAL(R"("b")", api::compact(removed));
   CHECK_STRING_EQUAL("[10,[3],40]", api::compact(array));
-  CHECK_TRUE(array.removeIndex(2, nullptr));
+  CHECK_EQUAL(true, array.removeIndex(2, nullptr));
   CHECK_STRING_EQUAL("[10,[3]]", api::compact(array));
-  CHECK_TRUE(!array.removeIndex(2, &removed));
+  CHECK_EQUAL(false, array.removeIndex(2, &removed));
   CHECK_STRING_EQUAL(R"("b")", api::compact(removed));
-  CHECK_TRUE(!Json::Value(Json::objectValue).removeIndex(0, &removed));
+  CHECK_EQUAL(false, Json::Value(Json::objectValue).removeIndex(0, &removed));
 }
 
 CASE_FIXTURE(ValueEditTest, isValidIndex) {
   const Json::Value array = api::fromJson("[1, 2]");
-  CHECK_TRUE(array.isValidIndex(0));
-  CHECK_TRUE(array.isValidIndex(1));
-  CHECK_TRUE(!array.isValidIndex(2));
-  CHECK_TRUE(!Json::Value().isValidIndex(0));
-  CHECK_TRUE(!Json::Value(Json::arrayValue).isValidIndex(0));
+  CHECK_EQUAL(true, array.isValidIndex(0));
+  CHECK_EQUAL(true, array.isValidIndex(1));
+  CHECK_EQUAL(false, array.isValidIndex(2));
+  CHECK_EQUAL(false, Json::Value().isValidIndex(0));
+  CHECK_EQUAL(false, Json::Value(Json::arrayValue).isValidIndex(0));
 }
 
 // operator bool answers "not null": zero, false and empty values are true.
@@ -124,7 +125,7 @@ CASE_FIXTURE(ValueEditTest, operatorBoolIsNotNull) {
                                                    api::fromJson(document))
                                                    ? "true"
                                                    : "false"));
-  CHECK_TRUE(!Json::Value());
+  CHECK_EQUAL(true, !Json::Value());
 }
 
 // The payload moves or is copied; each value keeps its own comments.
@@ -144,7 +145,7 @@ CASE_FIXTURE(ValueEditTest, payloadExchangeKeepsComments) {
   target.copyPayload(right);
   CHECK_STRING_EQUAL("[1,2]", api::compact(target));
   CHECK_STRING_EQUAL("// target", target.getComment(Json::commentAfter));
-  CHECK_TRUE(!target.hasComment(Json::commentBefore));
+  CHECK_EQUAL(false, target.hasComment(Json::commentBefore));
   target[0] = 9; // a copy, not shared
   CHECK_STRING_EQUAL("[1,2]", api::compact(right));
 }
@@ -156,10 +157,10 @@ CASE_FIXTURE(ValueEditTest, keyForms) {
   Json::Value object;
   object[Json::StaticString(key)] = 1;
   CHECK_EQUAL(Json::Value(1), object["static"]);
-  CHECK_TRUE(object.getMemberNames().size() == 1);
+  CHECK_EQUAL(1u, object.getMemberNames().size());
   const Json::Value& constant = object;
   CHECK_EQUAL(Json::Value(1), constant[std::string("static")]);
-  CHECK_TRUE(constant[std::string("missing")].isNull());
+  CHECK_STRING_EQUAL("null", api::compact(constant[std::string("missing")]));
   CHECK_EQUAL(1u, object.size());
 }
 

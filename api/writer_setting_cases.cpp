@@ -36,14 +36,14 @@ CASE_FIXTURE(WriterSettingTest, defaults) {
 CASE_FIXTURE(WriterSettingTest, validate) {
   Json::StreamWriterBuilder builder;
   Json::Value invalid;
-  CHECK_TRUE(builder.validate(&invalid));
-  CHECK_TRUE(invalid.isNull()); // nothing to report
+  CHECK_EQUAL(true, builder.validate(&invalid));
+  CHECK_STRING_EQUAL("null", api::compact(invalid)); // nothing to report
   builder["indentation"] = "  ";
-  CHECK_TRUE(builder.validate(nullptr));
+  CHECK_EQUAL(true, builder.validate(nullptr));
   builder["indent"] = "  ";
-  CHECK_TRUE(!builder.validate(&invalid));
+  CHECK_EQUAL(false, builder.validate(&invalid));
   CHECK_STRING_EQUAL(R"({"indent":"  "})", api::compact(invalid));
-  CHECK_TRUE(!builder.validate(nullptr));
+  CHECK_EQUAL(false, builder.validate(nullptr));
 }
 
 // Each setting against the defaults, on a value that shows it.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <utility>
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -42,6 +43,8 @@ TestResult& TestResult::operator=(const TestResult& other) {
 
 void TestResult::setTestName(const std::string& name) { name_ = name; }
 
+const std::string& TestResult::name() const { return name_; }
+
 TestResult& TestResult::addFailure(const char* file, unsigned int line,
                                    const char* expr) {
   // Write the header of every enclosing context that has none yet, at its
@@ -64,11 +67,12 @@ TestResult& TestResult::addFailure(const char* file, unsigned int line,
 
 bool TestResult::failed() const { return !failures_.empty(); }
 
-void TestResult::printFailure(bool printTestName) const {
+void TestResult::printFailure(bool printTestName, bool known) const {
   if (failures_.empty())
     return;
   if (printTestName)
-    printf("* Detail of %s test failure:\n", name_.c_str());
+    printf("* Detail of %s test failure%s:\n", name_.c_str(),
+           known ? " (known)" : "");
   for (const Failure& failure : failures_) {
     const std::string indent(failure.nestingLevel_ * 2, ' ');
     if (failure.file_ != nullptr)
@@ -166,6 +170,14 @@ Runner& Runner::add(TestCaseFactory factory) {
   return *this;
 }
 
+void Runner::setKnownFailures(std::set<std::string> names) {
+  knownFailures_ = std::move(names);
+}
+
+bool Runner::isKnown(const std::string& testName) const {
+  return knownFailures_.count(testName) != 0;
+}
+
 unsigned int Runner::testCount() const {
   return static_cast<unsigned int>(tests_.size());
 }
@@ -187,34 +199,52 @@ void Runner::runTestAt(unsigned int index, TestResult& result) const {
         << e.what();
   }
   test.reset();
-  printf("%s\n", result.failed() ? "FAILED" : "OK");
+  const bool known = isKnown(result.name());
+  printf("%s%s\n", result.failed() ? "FAILED" : "OK",
+         !known ? "" : result.failed() ? " (known)" : " (known to fail, passed)");
   fflush(stdout);
 }
 
 bool Runner::runAllTest(bool printSummary) const {
   const unsigned int count = testCount();
   std::deque<TestResult> failures;
+  unsigned int knownFailedCount = 0;
+  unsigned int knownPassedCount = 0;
   for (unsigned int index = 0; index < count; ++index) {
     TestResult result;
     runTestAt(index, result);
     if (result.failed())
       failures.push_back(result);
-  }
-
-  if (failures.empty()) {
-    if (printSummary)
-      printf("All %u tests passed\n", count);
-    return true;
+    if (isKnown(result.name()))
+      ++(result.failed() ? knownFailedCount : knownPassedCount);
   }
   for (const TestResult& result : failures)
-    result.printFailure(count > 1);
-  if (printSummary) {
-    const unsigned int failedCount = static_cast<unsigned int>(failures.size());
-    const unsigned int passedCount = count - failedCount;
-    printf("%u/%u tests passed (%u failure(s))\n", passedCount, count,
-           failedCount);
+    result.printFailure(count > 1, isKnown(result.name()));
+  const unsigned int failedCount =
+      static_cast<unsigned int>(failures.size()) - knownFailedCount;
+  if (printSummary)
+    this->printSummary(count, failedCount, knownFailedCount, knownPassedCount);
+  return failedCount == 0 && knownPassedCount == 0;
+}
+
+void Runner::printSummary(unsigned int count, unsigned int failedCount,
+                          unsigned int knownFailedCount,
+                          unsigned int knownPassedCount) const {
+  if (failedCount + knownFailedCount + knownPassedCount == 0) {
+    printf("All %u tests passed\n", count);
+    return;
   }
-  return false;
+  std::string parts;
+  const auto part = [&parts](unsigned int number, const char* what) {
+    if (number == 0)
+      return;
+    parts += (parts.empty() ? "" : ", ") + std::to_string(number) + what;
+  };
+  part(failedCount, " failure(s)");
+  part(knownFailedCount, " known failure(s)");
+  part(knownPassedCount, " known to fail, passed");
+  printf("%u/%u tests passed (%s)\n",
+         count - failedCount - knownFailedCount, count, parts.c_str());
 }
 
 bool Runner::testIndex(const std::string& testName,
@@ -257,6 +287,7 @@ int Runner::runCommandLine(int argc, const char* argv[]) const {
 
 int Runner::runCases(int argc, const char* argv[]) const {
   Runner subrunner;
+  subrunner.knownFailures_ = knownFailures_;
   for (int index = 1; index < argc; ++index) {
     const std::string opt = argv[index];
     if (opt == "--list-tests") {

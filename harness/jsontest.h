@@ -8,6 +8,7 @@
 #include <deque>
 #include <exception>
 #include <iomanip>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -59,6 +60,7 @@ public:
   PredicateContext* predicateStackTail_;
 
   void setTestName(const std::string& name);
+  const std::string& name() const;
 
   // Records a failed check; headers of enclosing contexts that have none yet
   // are written first. Streamed text then goes onto the new record.
@@ -85,7 +87,8 @@ public:
 
   bool failed() const;
 
-  void printFailure(bool printTestName) const;
+  // A known case's header says so.
+  void printFailure(bool printTestName, bool known = false) const;
 
   // Appends the value's text to the current message target. With no target
   // the text would be dropped, so it is not even formatted.
@@ -159,6 +162,11 @@ public:
 
   Runner& add(TestCaseFactory factory);
 
+  // Cases expected to fail. Their lines and records are marked, and the
+  // status is 0 when only they fail; one that passes fails the run, so that
+  // a fixed library is noticed. With none the report is unchanged.
+  void setKnownFailures(std::set<std::string> names);
+
   // Returns 0 when every case that ran passed (or names were listed), 1 when
   // a case failed, 2 on a bad command line or when the report could not be
   // written on standard output (said on standard error).
@@ -176,9 +184,14 @@ private:
   void listTests() const;
   bool testIndex(const std::string& testName, unsigned int& indexOut) const;
   static void preventDialogOnCrash();
+  bool isKnown(const std::string& testName) const;
+  void printSummary(unsigned int count, unsigned int failedCount,
+                    unsigned int knownFailedCount,
+                    unsigned int knownPassedCount) const;
 
   using Factories = std::deque<TestCaseFactory>;
   Factories tests_;
+  std::set<std::string> knownFailures_;
 };
 
 // Records a failed equality check with both values as they compared. The

@@ -2,6 +2,7 @@
 // the library and the document: no worker, no timeout, no report formatting.
 //
 //   document_probe [--locale NAME] FILE...
+//   document_probe --help
 //
 // For each file it prints what the library's reader does under the runner's
 // rfc8259 settings (strictMode, then "strictRoot" and "rejectDupKeys" off),
@@ -9,6 +10,8 @@
 // whether that text reads back as the same value. Bytes outside printable
 // ASCII are shown as \xNN and a backslash as \\. With --locale, the C and
 // C++ global locales are set to NAME first, as the runner's workers do.
+// The reader settings come first, as JSON, so that a probe's output says
+// what it ran.
 #include <json/json.h>
 
 #include <clocale>
@@ -85,23 +88,70 @@ void probe(const char* path) {
                                                      : "another value");
 }
 
+void printUsage(const char* program) {
+  std::printf(
+      "usage: %s [--locale NAME] FILE...\n"
+      "Reads each FILE with the library's CharReader under the conformance\n"
+      "runner's rfc8259 settings (printed first), and prints whether it is\n"
+      "accepted, the text written back and whether that reads back the same.\n"
+      "  --locale NAME  set the C and C++ global locales to NAME first\n"
+      "  --help         print this text\n",
+      program);
+}
+
+void printSettings() {
+  Json::StreamWriterBuilder writer;
+  writer["indentation"] = "";
+  std::printf("settings %s\n",
+              Json::writeString(writer, rfc8259Builder().settings_).c_str());
+}
+
+// Sets the locales; false with a message when NAME is none.
+bool setLocale(const char* name) {
+  if (std::setlocale(LC_ALL, name) == nullptr) {
+    std::fprintf(stderr, "unknown locale %s\n", name);
+    return false;
+  }
+  std::locale::global(std::locale(name));
+  std::printf("locale %s\n", name);
+  return true;
+}
+
+// The index of the first FILE, or -1 to exit with status 0, -2 with 2.
+int readOptions(int argc, char* argv[]) {
+  int index = 1;
+  for (; index < argc && std::string(argv[index]).rfind("--", 0) == 0;
+       ++index) {
+    const std::string option = argv[index];
+    if (option == "--help") {
+      printUsage(argv[0]);
+      return -1;
+    }
+    if (option != "--locale") {
+      std::fprintf(stderr, "%s: unknown option %s\n", argv[0], argv[index]);
+      return -2;
+    }
+    if (index + 1 == argc) {
+      std::fprintf(stderr, "%s: --locale needs a NAME\n", argv[0]);
+      return -2;
+    }
+    if (!setLocale(argv[++index]))
+      return -2;
+  }
+  if (index >= argc) {
+    std::fprintf(stderr, "usage: %s [--locale NAME] FILE...\n", argv[0]);
+    return -2;
+  }
+  return index;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
-  int first = 1;
-  if (argc > 2 && std::string(argv[1]) == "--locale") {
-    if (std::setlocale(LC_ALL, argv[2]) == nullptr) {
-      std::fprintf(stderr, "unknown locale %s\n", argv[2]);
-      return 2;
-    }
-    std::locale::global(std::locale(argv[2]));
-    std::printf("locale %s\n", argv[2]);
-    first = 3;
-  }
-  if (first >= argc) {
-    std::fprintf(stderr, "usage: %s [--locale NAME] FILE...\n", argv[0]);
-    return 2;
-  }
+  const int first = readOptions(argc, argv);
+  if (first < 0)
+    return first == -1 ? 0 : 2;
+  printSettings();
   for (int index = first; index < argc; ++index)
     probe(argv[index]);
   return 0;
