@@ -2,20 +2,17 @@
 
 #include "inputs/generator/generator.h"
 #include "support/bounded_read.h"
+#include "support/digest.h"
 
 
 namespace conformance {
 
 namespace {
 
-// FNV-1a, 64 bits: the run's document list in a few bytes.
+// The run's document list in a few bytes.
 void mix(const std::string& bytes, std::uint64_t& hash) {
-  for (const char byte : bytes) {
-    hash ^= static_cast<unsigned char>(byte);
-    hash *= 0x100000001b3u;
-  }
-  hash ^= 0xFF;  // ends the field: "ab","c" and "a","bc" differ
-  hash *= 0x100000001b3u;
+  mixDigest(bytes, hash);
+  mixDigest(std::string(1, '\xFF'), hash);  // ends the field: "ab","c" and "a","bc" differ
 }
 
 std::string hexText(std::uint64_t value) {
@@ -96,7 +93,7 @@ std::string DocumentList::identity() const {
   if (generated_)
     return "generated: seed " + std::to_string(seed_) + ", " +
            std::to_string(count_) + " documents";
-  std::uint64_t hash = 0xcbf29ce484222325u;
+  std::uint64_t hash = kDigestStart;
   for (const DocumentRef& file : files_) {
     mix(file.key_, hash);
     mix(std::to_string(file.listedSize_), hash);
