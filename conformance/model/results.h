@@ -121,6 +121,7 @@ struct DocumentResult {
   // verdict, which judgeDocument puts in expected_.
   bool expectedByName_ = true;
   std::uint64_t size_ = 0;         // the document's length in bytes
+  std::uint64_t digest_ = 0;       // digestOf the bytes read (support/digest.h)
   std::string head_;               // its first bytes (at most 200), raw
   std::vector<ProfileOutcome> outcomes_;  // in the run's profile order
   RoundTrip roundTrip_;
@@ -156,7 +157,11 @@ struct KindEntry {
   std::size_t examplePosition_ = 0;  // and in this run's document list
   bool minimised_ = false;
   std::string reproducer_;         // raw bytes, when minimised_
+  // Why --minimize made no reproducer, when it tried: e.g. "the document
+  // changed during the run".
+  std::string notMinimised_;
   std::uint64_t originalSize_ = 0; // the first document's size
+  std::uint64_t originalDigest_ = 0;  // and its digest_
   bool known_ = false;             // listed in the --known file
 };
 

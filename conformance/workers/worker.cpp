@@ -2,6 +2,7 @@
 
 #include "inputs/findings.h"
 #include "model/verdict.h"
+#include "support/digest.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -214,6 +215,7 @@ void runWorker(const WorkerSetup& setup, int jobFd, int messageFd,
       DocumentResult& result = message.result_;
       result = startResult(document, profileNames);
       result.size_ = bytes.size();
+      result.digest_ = digestOf(bytes);
       result.head_.assign(bytes, 0, kHeadSize);
       if (!recordEndedSteps(setup.steps_, job, result)) endWorker(WorkerExit::BadJob);
       if (!runner->runDocument(job.document_, bytes, document.exactText_,

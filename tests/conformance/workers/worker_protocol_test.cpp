@@ -17,6 +17,7 @@ WorkerMessage sampleResult() {
   message.document_ = 7;
   DocumentResult& result = message.result_;
   result.size_ = 123456789012ull;
+  result.digest_ = 0x0123456789abcdefull;
   result.head_ = std::string("[\"\0\xFF\"]", 6);
   result.outcomes_.resize(2);
   result.outcomes_[0].outcome_ = Outcome::Rejected;
@@ -108,7 +109,7 @@ TEST(WorkerProtocolTest, RefusesBytesThatAreNoMessage) {
   std::string shortField = whole;  // the length claims fewer bytes than sent
   shortField[0] = static_cast<char>(shortField[0] - 1);
   std::string badOutcome = whole;
-  badOutcome[4 + 1 + 4 + 8 + 4 + 6 + 4] = 42;  // first outcome's code
+  badOutcome[4 + 1 + 4 + 8 + 8 + 4 + 6 + 4] = 42;  // first outcome's code
   for (const std::string& bytes : {badKind, shortField, badOutcome,
                                    std::string("\xFF\xFF\xFF\xFF", 4)}) {
     std::size_t offset = 0;
