@@ -6,6 +6,7 @@
 #include "minimizer/reductions.h"
 #include "model/verdict.h"
 #include "support/clock.h"
+#include "support/digest.h"
 #include "support/output_file.h"
 #include "workers/worker_pool.h"
 
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <set>
 #include <vector>
 
@@ -27,10 +29,22 @@ constexpr std::size_t kCandidatesPerWorker = 2;
 // A batch holds candidates up to its first one's size per worker, or this
 // much: small candidates are not held back by large ones, which cost more.
 constexpr std::size_t kSmallBatchBytes = 64 * 1024;
+// But never more than this many times the document: the runner's memory
+// stays a small multiple of it, however many workers there are.
+constexpr std::size_t kBatchDocuments = 4;
 
-// Runs the candidates as the run ran its documents; the position of the
-// first whose kind is kind, or candidates.size().
-bool firstOfKind(const MinimizeWorkers& workers, const DocumentRef& document, const std::string& kind,
+bool timedOut(const DocumentResult& result) {
+  for (const Finding& finding : result.findings_)
+    if (finding.fault_ == Fault::TimedOut) return true;
+  return false;
+}
+
+// Runs the candidates as the run ran its documents, every step ended by the
+// deadline; the position of the first whose kind is kind, or
+// candidates.size(). A step ended by the deadline says nothing of its kind,
+// so past it a candidate that timed out is not taken.
+bool firstOfKind(const MinimizeWorkers& workers, const DocumentRef& document,
+                 const std::string& kind, std::int64_t deadline,
                  std::vector<std::string> candidates, std::size_t& found,
                  DocumentResult& judged, std::string& error) {
   const std::size_t count = candidates.size();
@@ -42,17 +56,111 @@ bool firstOfKind(const MinimizeWorkers& workers, const DocumentRef& document, co
   setup.findingNames_.clear();
   setup.slimResults_ = true;
   WorkerPool pool(setup, workers.jobs_, workers.timeoutSeconds_);
+  pool.stopAt(deadline);
   if (!pool.start(error)) return false;
-  found = count;
+  std::size_t clean = count, slow = count;
+  DocumentResult cleanResult, slowResult;
   const bool ran = pool.run(
       [&](std::size_t index, DocumentResult& result) {
-        if (index < found && result.kind_ == kind) {
-          found = index;
-          judged = std::move(result);
-        }
+        if (result.kind_ != kind) return;
+        std::size_t& first = timedOut(result) ? slow : clean;
+        if (index >= first) return;
+        first = index;
+        (&first == &clean ? cleanResult : slowResult) = std::move(result);
       },
       error);
+  if (slow < clean && monotonicNanoseconds() < deadline) {
+    found = slow;
+    judged = std::move(slowResult);
+  } else {
+    found = clean;
+    if (clean < count) judged = std::move(cleanResult);
+  }
   return ran;
+}
+
+// The next batch of candidates from the plan, each new and smaller than
+// bytes, with the reductions that made them; made one by one until the
+// batch is full or the deadline passes.
+class BatchMaker {
+public:
+  BatchMaker(const std::string& bytes, std::size_t focus, std::size_t batch)
+      : bytes_(bytes), plan_(bytes, focus), batch_(batch) {}
+
+  bool more() const { return more_; }
+
+  void fill(std::int64_t deadline, std::vector<std::string>& candidates,
+            std::vector<Reduction>& made) {
+    std::size_t budget = 0;  // bytes the batch may hold, set by its first
+    std::size_t held = 0;
+    while (candidates.size() < batch_ && monotonicNanoseconds() < deadline) {
+      if (!carried_ && !takeNext()) return;
+      if (!candidates.empty() && held + next_.size() > budget) return;
+      carried_ = false;
+      if (candidates.empty())
+        budget = std::max(kSmallBatchBytes,
+                          std::min(next_.size() * batch_ / kCandidatesPerWorker,
+                                   kBatchDocuments * bytes_.size()));
+      held += next_.size();
+      candidates.push_back(std::move(next_));
+      made.push_back(reduction_);
+    }
+  }
+
+private:
+  // Makes the plan's next candidate that is smaller and not tried yet.
+  bool takeNext() {
+    while (plan_.next(reduction_)) {
+      const std::size_t size = reducedSize(bytes_.size(), reduction_);
+      if (size >= bytes_.size() && size != std::string::npos) continue;
+      next_ = applyReduction(bytes_, reduction_);
+      if (next_.size() >= bytes_.size()) continue;
+      if (!tried_.insert({next_.size(), digestOf(next_)}).second) continue;
+      carried_ = true;
+      return true;
+    }
+    more_ = false;
+    return false;
+  }
+
+  const std::string& bytes_;
+  ReductionPlan plan_;
+  const std::size_t batch_;
+  std::set<std::pair<std::size_t, std::uint64_t>> tried_;  // sizes and digests
+  Reduction reduction_;
+  std::string next_;     // made, not yet in a batch
+  bool carried_ = false;
+  bool more_ = true;
+};
+
+// One round: the first candidate of the plan that keeps the kind becomes
+// bytes. False with a message when workers cannot run.
+bool reduceOnce(const MinimizeWorkers& workers, const DocumentRef& document,
+                const std::string& kind, std::int64_t deadline, std::string& bytes,
+                DocumentResult& judged, bool& reduced, std::string& error) {
+  // For a document accepted against the grammar, the place it breaks it.
+  const std::size_t focus = kind.compare(0, 10, "accepted: ") == 0
+                                ? brokenRuleOffset(bytes.data(), bytes.size())
+                                : std::string::npos;
+  const std::size_t batch = kCandidatesPerWorker * (workers.jobs_ > 0 ? workers.jobs_ : 1);
+  BatchMaker maker(bytes, focus, batch);
+  reduced = false;
+  while (maker.more() && monotonicNanoseconds() < deadline) {
+    std::vector<std::string> candidates;
+    std::vector<Reduction> made;
+    maker.fill(deadline, candidates, made);
+    if (candidates.empty()) continue;
+    std::size_t found = 0;
+    if (!firstOfKind(workers, document, kind, deadline, std::move(candidates), found,
+                     judged, error))
+      return false;
+    if (found < made.size()) {
+      bytes = applyReduction(bytes, made[found]);
+      reduced = true;
+      return true;
+    }
+  }
+  return true;
 }
 
 } // namespace
@@ -63,43 +171,10 @@ bool minimizeDocument(const MinimizeWorkers& workers,
                       std::string& error) {
   const std::int64_t deadline =
       monotonicNanoseconds() + static_cast<std::int64_t>(seconds * 1e9);
-  const std::size_t batch = kCandidatesPerWorker * (workers.jobs_ > 0 ? workers.jobs_ : 1);
   bool reduced = true;
-  while (reduced && monotonicNanoseconds() < deadline) {
-    reduced = false;
-    // For a document accepted against the grammar, the place it breaks it.
-    const std::size_t focus = kind.compare(0, 10, "accepted: ") == 0
-                                  ? brokenRuleOffset(bytes.data(), bytes.size())
-                                  : std::string::npos;
-    const std::vector<Reduction> reductions = planReductions(bytes, focus);
-    std::set<std::string> tried;
-    std::size_t next = 0;
-    while (!reduced && next < reductions.size() && monotonicNanoseconds() < deadline) {
-      std::vector<std::string> candidates;
-      std::size_t budget = 0;  // bytes the batch may hold, set by its first
-      std::size_t held = 0;
-      while (candidates.size() < batch && next < reductions.size()) {
-        std::string candidate = applyReduction(bytes, reductions[next]);
-        if (!candidates.empty() && held + candidate.size() > budget) break;
-        ++next;
-        if (candidate.size() >= bytes.size() || !tried.insert(candidate).second) continue;
-        if (candidates.empty())
-          budget = std::max(kSmallBatchBytes, candidate.size() * batch / kCandidatesPerWorker);
-        held += candidate.size();
-        candidates.push_back(std::move(candidate));
-      }
-      if (candidates.empty()) continue;
-      std::size_t found = 0;
-      std::vector<std::string> kept = candidates;
-      if (!firstOfKind(workers, document, kind, std::move(candidates),
-                       found, judged, error))
-        return false;
-      if (found < kept.size()) {
-        bytes = std::move(kept[found]);
-        reduced = true;
-      }
-    }
-  }
+  while (reduced && monotonicNanoseconds() < deadline)
+    if (!reduceOnce(workers, document, kind, deadline, bytes, judged, reduced, error))
+      return false;
   return true;
 }
 
@@ -131,29 +206,58 @@ bool saveReproducer(const std::string& directory, const std::string& name,
 
 } // namespace
 
+namespace {
+
+// The kind's first document as the run judged it, reduced for at most
+// seconds into entry.reproducer_; entry.notMinimised_ says why not when the
+// bytes are no longer those judged. False with a message when workers
+// cannot run.
+bool minimizeKind(const MinimizeWorkers& workers, double seconds,
+                  const std::vector<DocumentResult>& documents, KindEntry& entry,
+                  DocumentResult& judged, std::string& error) {
+  const DocumentList& list = *workers.setup_.documents_;
+  std::string bytes, unread;
+  if (!list.read(entry.examplePosition_, bytes, unread)) {
+    entry.notMinimised_ = "the document cannot be read again: " + unread;
+    return true;
+  }
+  if (bytes.size() != entry.originalSize_ || digestOf(bytes) != entry.originalDigest_) {
+    entry.notMinimised_ = "the document changed during the run";
+    return true;
+  }
+  // The first document itself, judged again, in case nothing reduces.
+  judged.kind_ = entry.kind_;
+  for (const DocumentResult& result : documents)
+    if (result.index_ == entry.exampleIndex_) judged = result;
+  if (!minimizeDocument(workers, list.ref(entry.examplePosition_), entry.kind_, seconds,
+                        bytes, judged, error))
+    return false;
+  entry.minimised_ = true;
+  entry.reproducer_ = std::move(bytes);
+  return true;
+}
+
+} // namespace
+
 bool minimizeKinds(const MinimizeWorkers& workers, double seconds,
                    const std::string& findingsDirectory, RunResults& results,
                    std::string& error) {
-  const DocumentList& documents = *workers.setup_.documents_;
   std::set<std::string> taken;
   for (KindEntry& entry : results.kinds_) {
-    const std::size_t position = entry.examplePosition_;
-    std::string bytes;
-    if (!documents.read(position, bytes, error)) return false;
-    const DocumentRef document = documents.ref(position);
     DocumentResult judged;
-    // The first document itself, judged again, in case nothing reduces.
-    judged.kind_ = entry.kind_;
-    for (const DocumentResult& result : results.documents_)
-      if (result.index_ == entry.exampleIndex_) judged = result;
-    if (!minimizeDocument(workers, document, entry.kind_, seconds, bytes,
-                          judged, error))
-      return false;
-    entry.minimised_ = true;
-    entry.reproducer_ = bytes;
-    if (!findingsDirectory.empty() &&
-        !saveReproducer(findingsDirectory,
-                        uniqueKindFileName(judged, taken), bytes, error))
+    try {
+      if (!minimizeKind(workers, seconds, results.documents_, entry, judged, error))
+        return false;
+    } catch (const std::bad_alloc&) {
+      // The kind goes without a reproducer; the run keeps its reports.
+      entry.minimised_ = false;
+      std::string().swap(entry.reproducer_);
+      entry.notMinimised_ = "out of memory";
+      continue;
+    }
+    if (entry.minimised_ && !findingsDirectory.empty() &&
+        !saveReproducer(findingsDirectory, uniqueKindFileName(judged, taken),
+                        entry.reproducer_, error))
       return false;
   }
   return true;

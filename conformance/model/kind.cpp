@@ -270,4 +270,9 @@ std::string kindFileName(const DocumentResult& judged) {
   return prefix + kindSlug(judged.kind_) + ".json";
 }
 
+std::string notMinimisedText(const KindEntry& entry) {
+  if (entry.notMinimised_.empty()) return std::string();
+  return "not minimised: " + entry.notMinimised_;
+}
+
 } // namespace conformance

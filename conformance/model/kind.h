@@ -47,6 +47,10 @@ std::string kindFileName(const DocumentResult& judged);
 // bytes: a part of a file name.
 std::string kindSlug(const std::string& kind);
 
+// What --minimize made of a kind, as the reports show it: "not minimised:
+// " and why, for a kind it could not reduce; empty otherwise.
+std::string notMinimisedText(const KindEntry& entry);
+
 } // namespace conformance
 
 #endif // CONFORMANCE_KIND_H_INCLUDED

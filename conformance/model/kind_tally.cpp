@@ -16,6 +16,7 @@ bool KindTally::add(const DocumentResult& judged) {
   entry.example_ = judged.file_;
   entry.exampleIndex_ = judged.index_;
   entry.originalSize_ = judged.size_;
+  entry.originalDigest_ = judged.digest_;
   entries_.push_back(entry);
   return true;
 }

@@ -157,7 +157,11 @@ struct KindEntry {
   std::size_t examplePosition_ = 0;  // and in this run's document list
   bool minimised_ = false;
   std::string reproducer_;         // raw bytes, when minimised_
+  // Why --minimize made no reproducer, when it tried: e.g. "the document
+  // changed during the run".
+  std::string notMinimised_;
   std::uint64_t originalSize_ = 0; // the first document's size
+  std::uint64_t originalDigest_ = 0;  // and its digest_
   bool known_ = false;             // listed in the --known file
 };
 

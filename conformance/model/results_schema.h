@@ -104,8 +104,11 @@ void visitDocument(V& v, D& d, bool sharded) {
   v.number(index, d.index_);
   v.name(required("expected", Source::Parent), d.expected_);
   v.number(always("size", Source::Worker), d.size_);
-  // For the parent alone, which makes a shard's "inputs" of it.
-  v.number(when(false, "digest", Source::Worker), d.digest_);
+  // Sent by the worker, for --minimize to know the bytes judged; no report
+  // shows it.
+  Field digest = always("digest", Source::Worker);
+  digest.shown_ = false;
+  v.number(digest, d.digest_);
   v.bytes(always("head", Source::Worker), d.head_);
   v.outcomes(required("outcomes", Source::Worker), d.outcomes_);
   v.nested(when(d.roundTrip_.outcome_ != RoundTripOutcome::NotRun,
@@ -140,7 +143,8 @@ template <typename V, typename D> void visitDuplicate(V& v, D& duplicate) {
 inline bool* foundFlag(bool& flag) { return &flag; }
 inline bool* foundFlag(const bool&) { return nullptr; }
 
-// "reproducer" only for a kind --minimize reduced.
+// "reproducer" only for a kind --minimize reduced, "not_minimised" for one
+// it could not.
 template <typename V, typename K> void visitKind(V& v, K& entry) {
   v.text(required("kind", Source::Judged), entry.kind_);
   v.number(required("count", Source::Judged), entry.count_);
@@ -148,6 +152,8 @@ template <typename V, typename K> void visitKind(V& v, K& entry) {
   Field reproducer = when(entry.minimised_, "reproducer", Source::Judged);
   reproducer.found_ = foundFlag(entry.minimised_);
   v.bytes(reproducer, entry.reproducer_);
+  v.text(when(!entry.notMinimised_.empty(), "not_minimised", Source::Parent),
+         entry.notMinimised_);
 }
 
 template <typename V, typename R> void visitShard(V& v, R& run) {

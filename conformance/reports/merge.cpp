@@ -205,9 +205,10 @@ std::vector<KindEntry> mergedKinds(const RunResults& merged,
     const ShardResults* shard =
         byIndex.at(static_cast<std::uint32_t>(entry.exampleIndex_ % count));
     for (const KindEntry& own : shard->results_.kinds_) {
-      if (own.kind_ != entry.kind_ || !own.minimised_) continue;
-      entry.minimised_ = true;
+      if (own.kind_ != entry.kind_) continue;
+      entry.minimised_ = own.minimised_;
       entry.reproducer_ = own.reproducer_;
+      entry.notMinimised_ = own.notMinimised_;
     }
   }
   return kinds;

@@ -1,6 +1,7 @@
 #include "reports/text_report.h"
 
 #include "support/escape.h"
+#include "model/kind.h"
 #include "model/verdict.h"
 
 namespace conformance {
@@ -145,6 +146,7 @@ std::string formatKindsTable(const std::vector<KindEntry>& kinds, bool known) {
              (entry.reproducer_.size() > kHeadShown ? "..." : "") + " (" +
              std::to_string(entry.reproducer_.size()) + " of " +
              std::to_string(entry.originalSize_) + " bytes)\n";
+    if (!entry.notMinimised_.empty()) out += "         " + notMinimisedText(entry) + "\n";
   }
   return out;
 }

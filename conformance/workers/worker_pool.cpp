@@ -321,7 +321,7 @@ int WorkerPool::checkDeadlines() {
       timeoutMs = std::min(timeoutMs, 1);
       continue;
     }
-    const std::int64_t deadline = started + timeoutNs_;
+    const std::int64_t deadline = std::min(started + timeoutNs_, stopAtNs_);
     if (now >= deadline) {
       kill(worker.pid_, SIGKILL);
       worker.killedFor_ = running;

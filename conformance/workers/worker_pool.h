@@ -33,6 +33,10 @@ public:
   // message when a process or a pipe cannot be made.
   bool start(std::string& error);
 
+  // From this CLOCK_MONOTONIC time on, a step still running is ended as
+  // over its time limit, however long it has run: --minimize's deadline.
+  void stopAt(std::int64_t nanoseconds) { stopAtNs_ = nanoseconds; }
+
   // Runs every document, and calls documentDone(i, result) as soon as
   // documents 0..i are complete, in document order; the result is the
   // pool's until the call returns, and may be moved from. Only the results
@@ -72,6 +76,7 @@ private:
 
   const WorkerSetup& setup_;
   std::int64_t timeoutNs_;
+  std::int64_t stopAtNs_ = INT64_MAX;
   std::string timeoutText_;
   std::vector<Worker> workers_;
   WorkerProgress* progressBlock_ = nullptr;

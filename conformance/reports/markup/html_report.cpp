@@ -1,5 +1,6 @@
 #include "reports/markup/html_report.h"
 
+#include "model/kind.h"
 #include "model/kind_tally.h"
 #include "model/summary.h"
 #include "model/verdict.h"
@@ -384,7 +385,8 @@ std::string kindsTable(const std::vector<KindEntry>& kinds) {
     html += "<tr><td>" + std::to_string(entry.count_) + "</td><td><a href=\"#kind-" +
             std::to_string(k) + "\">" + escapeMarkup(entry.kind_) + "</a></td><td>" +
             escapeMarkup(escapeBytes(entry.example_)) + "</td><td>" +
-            (entry.minimised_ ? escapeMarkup(escapeBytes(entry.reproducer_)) : "") +
+            (entry.minimised_ ? escapeMarkup(escapeBytes(entry.reproducer_))
+                              : escapeMarkup(notMinimisedText(entry))) +
             "</td></tr>\n";
   }
   return html + "</tbody>\n</table>\n";

@@ -5,6 +5,7 @@
 #include <json/version.h>
 #include <simdjson.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -65,6 +66,7 @@ bool shimsMissing() { return std::string(SHIM_UNAVAILABLE) != ""; }
 #define CRASH_SHIM ""
 #define ALTER_VALUES_SHIM ""
 #define THROW_OTHER_SHIM ""
+#define REWRITE_SHIM ""
 #endif
 
 std::size_t count(const std::string& text, const std::string& part) {
@@ -350,6 +352,90 @@ TEST_F(KindsTest, SavedReproducerRerunsAsItsKind) {
   EXPECT_NE(again.out_.find("      1  accepted: number: no digit after the point\n"),
             std::string::npos)
       << again.out_;
+}
+
+// A file changed after the run read it is not minimised: its bytes now have
+// another kind ("1." reduces to a point without digits, not a leading zero).
+TEST_F(KindsTest, AFileChangedDuringTheRunIsNotMinimised) {
+  if (shimsMissing()) GTEST_SKIP() << SHIM_UNAVAILABLE;
+  const std::string path = corpus_ + "/n_x.json";
+  add("n_x.json", "[01,\"REWRITE\"]");
+  run_program::Options options = runner_process::options(
+      {"--minimize", "--records", "none", "--json", root_ + "/results.json", corpus_});
+  options.preload_ = REWRITE_SHIM;
+  options.set_ = {"REWRITE_FILE=" + path, "REWRITE_TEXT=[1.,\"REWRITE\"]"};
+  options.timeLimitSeconds_ = 240;
+  const RunnerRun run = run_program::run(options);
+  ASSERT_EQ(run.status_, 1) << run.err_;
+  EXPECT_NE(run.out_.find("accepted: number: leading zero\n         first: n_x.json\n"
+                          "         not minimised: the document changed during the run\n"),
+            std::string::npos)
+      << run.out_;
+  EXPECT_EQ(run.out_.find("reproducer:"), std::string::npos) << run.out_;
+  simdjson::dom::parser parser;
+  simdjson::dom::element kind = parser.load(root_ + "/results.json")["kinds"].at(0);
+  EXPECT_EQ(std::string_view(kind["not_minimised"]), "the document changed during the run");
+  EXPECT_TRUE(kind["reproducer"].error());
+}
+
+// --minimize-time bounds the time spent, however deep the document or
+// however long its candidates hang: well under the 60 s and more these
+// took (16 s for the hang) when the deadline waited for the scan and for
+// every time-out.
+TEST_F(KindsTest, MinimizeTimeBoundsTheTimeSpent) {
+  if (shimsMissing()) GTEST_SKIP() << SHIM_UNAVAILABLE;
+  struct Row {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> options;
+    const char* shim;
+  };
+  const std::vector<Row> rows = {
+      {"3,000,000 levels deep", std::string(3000000, '[') + "01" + std::string(3000000, ']'),
+       {}, nullptr},
+      {"candidates that hang", "[[\"a\", \"HANG\"], {\"k\": [1, 2, 3]}]",
+       {"--timeout", "4", "--profile", "rfc8259"}, HANG_SHIM},
+  };
+  for (const Row& row : rows) {
+    fs::remove_all(corpus_);
+    fs::create_directory(corpus_);
+    add("doc.json", row.bytes);
+    std::vector<std::string> args = {"--minimize", "--minimize-time", "1", "--records", "none"};
+    args.insert(args.end(), row.options.begin(), row.options.end());
+    args.push_back(corpus_);
+    const auto start = std::chrono::steady_clock::now();
+    const RunnerRun run = runner(args, row.shim);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(run.status_, 1) << row.what << run.err_;
+    EXPECT_LT(took.count(), 12) << row.what;
+  }
+}
+
+// Among candidates that all keep the kind, the first in order wins: of two
+// numbers out of range, dropping the first half of the array comes first.
+TEST_F(KindsTest, TheFirstCandidateThatKeepsTheKindWins) {
+  add("y_big.json", "[1e400, 2e999]");
+  const RunnerRun first = runner({"--minimize", "--records", "none", corpus_});
+  ASSERT_EQ(first.status_, 1) << first.err_;
+  EXPECT_NE(first.out_.find("reproducer: 2e999 ("), std::string::npos) << first.out_;
+  EXPECT_EQ(runner({"--minimize", "--records", "none", corpus_}).out_, first.out_);
+}
+
+// Under --shard, a kind's reproducer comes from the shard's own first
+// document of that kind.
+TEST_F(KindsTest, AShardMinimisesItsOwnFirstDocument) {
+  add("n_a.json", "[\"one\", 01]");
+  add("n_b.json", "{\"two\": 02}");
+  const std::vector<std::pair<std::string, std::string>> rows = {
+      {"0/2", "n_a.json"}, {"1/2", "n_b.json"}};
+  for (const auto& [shard, first] : rows) {
+    const RunnerRun run = runner({"--shard", shard, "--minimize", "--records", "none", corpus_});
+    ASSERT_EQ(run.status_, 1) << shard << run.err_;
+    const std::string reproducer = first == "n_a.json" ? "01" : "02";
+    EXPECT_NE(run.out_.find("first: " + first + "\n         reproducer: " + reproducer + " ("),
+              std::string::npos)
+        << shard << "\n" << run.out_;
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -57,5 +57,15 @@ TEST(ReductionsTest, AnEmptyDocumentOnlyLosesWhitespace) {
   EXPECT_EQ(candidates("", std::string::npos), std::vector<std::string>{""});
 }
 
+// The scan is one pass: its work per byte stays the same however deep the
+// document nests (a scan per level costs the depth per byte).
+TEST(ReductionsTest, ScanWorkGrowsWithTheSizeNotTheDepth) {
+  for (const std::size_t depth : {10u, 1000u, 100000u}) {
+    const std::string text = std::string(depth, '[') + "[1, 2]" + std::string(depth, ']');
+    const ReductionPlan plan(text);
+    EXPECT_LE(plan.scanSteps(), 2 * text.size()) << depth;
+  }
+}
+
 } // namespace
 } // namespace conformance

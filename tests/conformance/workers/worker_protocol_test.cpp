@@ -17,7 +17,7 @@ WorkerMessage sampleResult() {
   message.document_ = 7;
   DocumentResult& result = message.result_;
   result.size_ = 123456789012ull;
-  result.digest_ = 0xcbf29ce484222325u;
+  result.digest_ = 0x0123456789abcdefull;
   result.head_ = std::string("[\"\0\xFF\"]", 6);
   result.outcomes_.resize(2);
   result.outcomes_[0].outcome_ = Outcome::Rejected;
