@@ -6,6 +6,7 @@
 #include "minimizer/reductions.h"
 #include "model/verdict.h"
 #include "support/clock.h"
+#include "support/file_names.h"
 #include "support/output_file.h"
 #include "workers/worker_pool.h"
 
@@ -111,22 +112,20 @@ std::string uniqueKindFileName(const DocumentResult& judged,
                                std::set<std::string>& taken) {
   const std::string name = kindFileName(judged);
   if (taken.insert(name).second) return name;
-  const std::string stem = name.substr(0, name.size() - 5);
   for (std::size_t number = 2;; ++number) {
-    const std::string numbered = stem + "_" + std::to_string(number) + ".json";
+    const std::string numbered = numberedName(name, number);
     if (taken.insert(numbered).second) return numbered;
   }
 }
 
 bool saveReproducer(const std::string& directory, const std::string& name,
                     const std::string& bytes, std::string& error) {
-  const std::string folder =
-      directory + (directory.empty() || directory.back() == '/' ? "" : "/") + "kinds";
+  const std::string folder = joinPath(directory, "kinds");
   if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
     error = "cannot create " + folder + ": " + std::strerror(errno);
     return false;
   }
-  return replaceFile(folder + "/" + name, bytes, error);
+  return replaceFile(joinPath(folder, name), bytes, error);
 }
 
 } // namespace

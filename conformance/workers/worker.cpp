@@ -2,6 +2,8 @@
 
 #include "inputs/findings.h"
 #include "model/verdict.h"
+#include "support/sanitizer.h"
+#include "support/write_all.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -19,28 +21,9 @@
 #include <memory>
 #include <new>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define CONFORMANCE_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define CONFORMANCE_ASAN 1
-#endif
-
 namespace conformance {
 
 namespace {
-
-// Whether this build runs under AddressSanitizer, which reserves far more
-// address space than any cap would allow.
-bool underAddressSanitizer() {
-#ifdef CONFORMANCE_ASAN
-  return true;
-#else
-  return false;
-#endif
-}
 
 [[noreturn]] void endWorker(WorkerExit status) {
   _exit(static_cast<int>(status));
@@ -59,23 +42,12 @@ private:
   WorkerProgress& progress_;
 };
 
-bool writeAll(int fd, const std::string& bytes) {
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t count = write(fd, bytes.data() + written, bytes.size() - written);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) return false;
-    written += static_cast<std::size_t>(count);
-  }
-  return true;
-}
-
 // No core files from crashing documents; a cap on the address space, so a
 // document that makes a reader allocate without end fails with bad_alloc.
 void setLimits(std::uint64_t memoryLimitMiB) {
   rlimit noCore = {0, 0};
   setrlimit(RLIMIT_CORE, &noCore);
-  if (memoryLimitMiB != 0 && !underAddressSanitizer()) {
+  if (memoryLimitMiB != 0 && !kUnderAddressSanitizer) {
     rlimit cap;
     cap.rlim_cur = cap.rlim_max = static_cast<rlim_t>(memoryLimitMiB) << 20;
     setrlimit(RLIMIT_AS, &cap);
@@ -145,7 +117,7 @@ void sendText(int messageFd, MessageKind kind, std::uint32_t document,
   message.text_ = text;
   std::string bytes;
   appendMessage(message, bytes);
-  writeAll(messageFd, bytes);
+  (void)writeAll(messageFd, bytes);
 }
 
 } // namespace
