@@ -6,6 +6,7 @@
 #include "cli/run/report_files.h"
 #include "inputs/corpus.h"
 #include "inputs/findings.h"
+#include "support/bounded_read.h"
 
 #include <sched.h>
 #include <sys/wait.h>
@@ -15,9 +16,6 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <locale>
 #include <thread>
 
@@ -155,14 +153,10 @@ bool planKnown(const RunOptions& options, RunPlan& plan, std::string& error) {
   if (plan.records_ == RecordChoice::Default)
     plan.records_ = options.generate_ ? RecordChoice::Kinds : RecordChoice::All;
   if (options.knownPath_.empty()) return true;
-  std::error_code ignored;
-  std::ifstream file;
-  if (!std::filesystem::is_directory(options.knownPath_, ignored))
-    file.open(options.knownPath_, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(file)),
-                         std::istreambuf_iterator<char>());
-  if (!file.is_open() || file.bad()) {
-    error = "--known " + options.knownPath_ + ": cannot be read";
+  std::string text;
+  std::string why;
+  if (!readRegularFile(options.knownPath_, kMaxKnownFileBytes, text, why)) {
+    error = "--known " + options.knownPath_ + ": " + why;
     return false;
   }
   if (!parseKnownKinds(text, plan.known_, error)) {

@@ -13,7 +13,9 @@
 
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runner_process.h"
@@ -176,6 +178,29 @@ TEST_F(UnreadInputsTest, ResultsInputsMustBeRegularFilesOfBoundedSize) {
       EXPECT_EQ(2, run.status_) << args[0] << " " << input.file;
       EXPECT_THAT(run.err_, HasSubstr(input.file + ": cannot be read: " + input.why));
     }
+  }
+}
+
+// --known reads by the same rules, with its own bound: a device or a huge
+// sparse file is refused at once, not read without end.
+TEST_F(UnreadInputsTest, TheKnownKindsFileMustBeARegularFileOfBoundedSize) {
+  test_files::write(corpus_ + "y_a.json", "[1]");
+  ASSERT_EQ(0, mkfifo((root_ + "fifo.txt").c_str(), 0600));
+  makeSparse(root_ + "huge.txt", off_t(3) << 30);
+  std::vector<std::pair<std::string, std::string>> inputs = {
+      {root_ + "fifo.txt", "not a regular file"},
+      {root_ + "huge.txt", "larger than the read limit of 64 MiB (3221225472 bytes)"}};
+  if (mknod((root_ + "zero").c_str(), S_IFCHR | 0600, makedev(1, 5)) == 0)
+    inputs.push_back({root_ + "zero", "not a regular file"});
+  else
+    std::cout << "[ NOTE ] mknod is not allowed here: no device case\n";
+  for (const auto& [file, why] : inputs) {
+    run_program::Options options = runner_process::options({"--known", file, corpus_});
+    // A sanity bound: a runner reading a device would never end.
+    options.timeLimitSeconds_ = 60;
+    const RunnerRun run = run_program::run(options);
+    EXPECT_EQ(2, run.status_) << file << ": " << run.err_;
+    EXPECT_THAT(run.err_, HasSubstr("--known " + file + ": " + why));
   }
 }
 
