@@ -156,7 +156,7 @@ bool planKnown(const RunOptions& options, RunPlan& plan, std::string& error) {
   std::string text;
   std::string why;
   if (!readRegularFile(options.knownPath_, kMaxKnownFileBytes, text, why)) {
-    error = "--known " + options.knownPath_ + ": " + why;
+    error = "--known " + options.knownPath_ + ": cannot be read: " + why;
     return false;
   }
   if (!parseKnownKinds(text, plan.known_, error)) {

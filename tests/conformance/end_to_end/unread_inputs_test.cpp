@@ -200,7 +200,7 @@ TEST_F(UnreadInputsTest, TheKnownKindsFileMustBeARegularFileOfBoundedSize) {
     options.timeLimitSeconds_ = 60;
     const RunnerRun run = run_program::run(options);
     EXPECT_EQ(2, run.status_) << file << ": " << run.err_;
-    EXPECT_THAT(run.err_, HasSubstr("--known " + file + ": " + why));
+    EXPECT_THAT(run.err_, HasSubstr("--known " + file + ": cannot be read: " + why));
   }
 }
 
