@@ -120,7 +120,7 @@ std::string uniqueKindFileName(const DocumentResult& judged,
 
 bool saveReproducer(const std::string& directory, const std::string& name,
                     const std::string& bytes, std::string& error) {
-  const std::string folder = joinPath(directory, "kinds");
+  const std::string folder = reproducerDirectory(directory);
   if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
     error = "cannot create " + folder + ": " + std::strerror(errno);
     return false;
@@ -129,6 +129,10 @@ bool saveReproducer(const std::string& directory, const std::string& name,
 }
 
 } // namespace
+
+std::string reproducerDirectory(const std::string& findingsDirectory) {
+  return joinPath(findingsDirectory, "kinds");
+}
 
 bool minimizeKinds(const MinimizeWorkers& workers, double seconds,
                    const std::string& findingsDirectory, RunResults& results,
