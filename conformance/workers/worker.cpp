@@ -12,6 +12,7 @@
 #include <sys/prctl.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -44,14 +45,17 @@ private:
 
 // No core files from crashing documents; a cap on the address space, so a
 // document that makes a reader allocate without end fails with bad_alloc.
-void setLimits(std::uint64_t memoryLimitMiB) {
+// The parent chose a cap that can be set (memoryCapInForce).
+bool setLimits(std::uint64_t memoryLimitMiB, std::string& error) {
   rlimit noCore = {0, 0};
   setrlimit(RLIMIT_CORE, &noCore);
-  if (memoryLimitMiB != 0 && !kUnderAddressSanitizer) {
-    rlimit cap;
-    cap.rlim_cur = cap.rlim_max = static_cast<rlim_t>(memoryLimitMiB) << 20;
-    setrlimit(RLIMIT_AS, &cap);
-  }
+  if (memoryLimitMiB == 0 || kUnderAddressSanitizer) return true;
+  rlimit cap;
+  cap.rlim_cur = cap.rlim_max = static_cast<rlim_t>(memoryLimitMiB) << 20;
+  if (setrlimit(RLIMIT_AS, &cap) == 0) return true;
+  error = "cannot set the memory limit of " + std::to_string(memoryLimitMiB) +
+          " MiB: " + std::strerror(errno);
+  return false;
 }
 
 // A document larger than the memory cap allows is not read: the cap is
@@ -122,6 +126,15 @@ void sendText(int messageFd, MessageKind kind, std::uint32_t document,
 
 } // namespace
 
+std::uint64_t memoryCapInForce(std::uint64_t requestedMiB) {
+  rlimit limit;
+  if (kUnderAddressSanitizer || getrlimit(RLIMIT_AS, &limit) != 0 ||
+      limit.rlim_max == RLIM_INFINITY)
+    return requestedMiB;
+  const std::uint64_t hardMiB = static_cast<std::uint64_t>(limit.rlim_max) >> 20;
+  return requestedMiB == 0 ? hardMiB : std::min(requestedMiB, hardMiB);
+}
+
 void runWorker(const WorkerSetup& setup, int jobFd, int messageFd,
                WorkerProgress& progress) {
 #ifdef __linux__
@@ -129,11 +142,10 @@ void runWorker(const WorkerSetup& setup, int jobFd, int messageFd,
   prctl(PR_SET_PDEATHSIG, SIGKILL);
 #endif
   signal(SIGPIPE, SIG_DFL);
-  setLimits(setup.memoryLimitMiB_);
-
-  std::string localeError;
-  if (!setLocale(setup.locale_, localeError)) {
-    sendText(messageFd, MessageKind::StartFailed, 0, localeError);
+  std::string startError;
+  if (!setLimits(setup.memoryLimitMiB_, startError) ||
+      !setLocale(setup.locale_, startError)) {
+    sendText(messageFd, MessageKind::StartFailed, 0, startError);
     endWorker(WorkerExit::Failed);
   }
   std::unique_ptr<StepRunner> runner;

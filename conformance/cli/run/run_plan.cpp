@@ -2,6 +2,7 @@
 
 #include "checks/profiles.h"
 #include "checks/steps.h"
+#include "cli/command_line/console.h"
 #include "cli/command_line/shard_environment.h"
 #include "cli/run/report_files.h"
 #include "inputs/corpus.h"
@@ -63,6 +64,16 @@ bool checkLocale(const std::string& name, std::string& error) {
   return false;
 }
 
+// What the workers' reports of a cap will say: the cap that holds.
+void noteLoweredCap(const RunOptions& options, const WorkerSetup& setup) {
+  const std::string asked = options.memoryLimitMiB_ == 0
+                                ? std::string("none")
+                                : std::to_string(options.memoryLimitMiB_) + " MiB";
+  note("--memory-limit: " + std::to_string(setup.memoryLimitMiB_) +
+       " MiB, the most this process's address-space limit (RLIMIT_AS) allows, not " +
+       asked);
+}
+
 // The readers, their checks and the worker's limits.
 bool planReaders(const RunOptions& options, WorkerSetup& setup,
                  std::string& error) {
@@ -71,7 +82,8 @@ bool planReaders(const RunOptions& options, WorkerSetup& setup,
       !checkSettingsApply(options, setup.profiles_, error))
     return false;
   setup.steps_ = planSteps(setup.profiles_);
-  setup.memoryLimitMiB_ = options.memoryLimitMiB_;
+  setup.memoryLimitMiB_ = memoryCapInForce(options.memoryLimitMiB_);
+  if (setup.memoryLimitMiB_ != options.memoryLimitMiB_) noteLoweredCap(options, setup);
   if (!options.locale_.empty() && !checkLocale(options.locale_, error))
     return false;
   setup.locale_ = options.locale_;

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -157,6 +158,27 @@ TEST_F(UnreadInputsTest, ADocumentOverTheMemoryCapWhileReadIsNotRead) {
   EXPECT_THAT(run.out_, HasSubstr("* y_big.json not read:\n"
                                 "  Reason    : over the memory limit of 64 MiB while read\n"));
   EXPECT_THAT(run.out_, HasSubstr("1/2 documents conform (1 not read)\n"));
+}
+
+// Under a lower hard RLIMIT_AS than --memory-limit asks for, the workers'
+// cap is that limit, and every report of the cap names the one in force.
+TEST_F(UnreadInputsTest, AMachineLimitBelowTheCapIsTheCapReported) {
+#ifdef UNDER_ASAN
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than a cap allows";
+#endif
+  std::string array = "[";
+  for (int i = 0; i < 12500000; ++i) array += "1,";
+  test_files::write(corpus_ + "y_big.json", array + "1]");
+  run_program::Options options = runner_process::options(
+      {"--memory-limit", "2048", "--profile", "rfc8259", "--jobs", "1", corpus_});
+  options.limits_ = {{RLIMIT_AS, rlim_t(400) << 20}};
+  const RunnerRun run = run_program::run(options);
+  EXPECT_EQ(1, run.status_) << run.err_;
+  EXPECT_THAT(run.err_, HasSubstr("--memory-limit: 400 MiB, the most this process's "
+                                  "address-space limit (RLIMIT_AS) allows, not 2048 MiB"));
+  EXPECT_THAT(run.out_, HasSubstr("over the memory cap (rfc8259)"));
+  EXPECT_THAT(run.out_, HasSubstr("exceeded the memory limit of 400 MiB"));
+  EXPECT_THAT(run.out_, Not(HasSubstr("2048")));
 }
 
 // --baseline and --merge read regular files of bounded size only.
