@@ -170,7 +170,9 @@ TEST_F(UnreadInputsTest, AMachineLimitBelowTheCapIsTheCapReported) {
   for (int i = 0; i < 12500000; ++i) array += "1,";
   test_files::write(corpus_ + "y_big.json", array + "1]");
   run_program::Options options = runner_process::options(
-      {"--memory-limit", "2048", "--profile", "rfc8259", "--jobs", "1", corpus_});
+      {"--memory-limit", "2048", "--profile", "rfc8259", "--jobs", "1",
+       // Under a loaded machine the parse must run out of memory, not time.
+       "--timeout", "120", corpus_});
   options.limits_ = {{RLIMIT_AS, rlim_t(400) << 20}};
   const RunnerRun run = run_program::run(options);
   EXPECT_EQ(1, run.status_) << run.err_;
