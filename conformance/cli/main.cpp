@@ -9,6 +9,7 @@
 #include "cli/command_line/version.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -26,6 +27,14 @@ conformance::ExitStatus checkStandardOutput(conformance::ExitStatus status) {
       (error != 0 ? std::string(": ") + std::strerror(error) : std::string()));
 }
 
+// A closed pipe or a file-size limit makes the write fail (EPIPE, EFBIG)
+// instead of ending the process: the run and the merge alike then write
+// their report files and end with an error that says why. Workers inherit it.
+void reportFailedWrites() {
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+}
+
 conformance::ExitStatus runCommandLine(int argc, char* argv[]) {
   using namespace conformance;
   RunOptions options;
@@ -41,6 +50,7 @@ conformance::ExitStatus runCommandLine(int argc, char* argv[]) {
     return ExitStatus::AllConform;
   }
   removeTemporariesOnSignals();
+  reportFailedWrites();
   const Console console(textReportStream(options));
   if (options.merge_) return runMerge(options, console);
   return runConformance(options, console);

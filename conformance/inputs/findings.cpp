@@ -2,6 +2,7 @@
 
 #include "inputs/generator/generator.h"
 #include "model/kind.h"
+#include "support/file_names.h"
 #include "support/output_file.h"
 
 #include <fcntl.h>
@@ -31,18 +32,7 @@ std::string safeFileName(const std::string& name) {
       safe.compare(safe.size() - extension.size(), extension.size(),
                    extension) != 0)
     safe += extension;
-  return safe;
-}
-
-std::string joined(const std::string& directory, const std::string& name) {
-  if (!directory.empty() && directory.back() == '/') return directory + name;
-  return directory + "/" + name;
-}
-
-// NAME.json as NAME_N.json.
-std::string withSuffix(const std::string& name, std::size_t number) {
-  const std::size_t stem = name.size() - 5;
-  return name.substr(0, stem) + "_" + std::to_string(number) + name.substr(stem);
+  return fittedName(safe);
 }
 
 } // namespace
@@ -61,8 +51,8 @@ std::vector<std::string> uniqueFindingNames(const DocumentList& documents) {
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (placed[i] || taken.insert(names[i]).second) continue;
     std::size_t number = 2;
-    while (!taken.insert(withSuffix(names[i], number)).second) ++number;
-    names[i] = withSuffix(names[i], number);
+    while (!taken.insert(numberedName(names[i], number)).second) ++number;
+    names[i] = numberedName(names[i], number);
   }
   return names;
 }
@@ -81,7 +71,7 @@ bool saveFinding(const std::string& directory, const std::string& name,
                  const std::string& bytes, std::string& error) {
   // Whatever has the name in the directory is replaced, never written
   // through: a link there leads outside the findings.
-  const std::string path = joined(directory, name);
+  const std::string path = joinPath(directory, name);
   if (replaceFile(path, bytes, error)) return true;
   error = "cannot save " + path + ": " + error;
   return false;
@@ -102,7 +92,7 @@ bool prepareFindingsDirectory(const std::string& directory, std::string& error) 
     return false;
   }
   // Write access alone is not enough (a read-only file system): try a file.
-  std::string probe = joined(directory, ".conformance-probe-XXXXXX");
+  std::string probe = joinPath(directory, ".conformance-probe-XXXXXX");
   const int fd = mkstemp(probe.data());
   if (fd < 0) {
     error = "cannot write in " + directory + ": " + std::strerror(errno);

@@ -18,7 +18,8 @@ namespace conformance {
 // every byte outside [A-Za-z0-9._-] made '-' (so no prefix can appear or
 // go), a leading '.' made '-', and ".json" added when it does not end so.
 // Names that come out alike get _2, _3, ... before ".json" in run order, a
-// name left as it was keeping it: the same corpus is saved under the same
+// name left as it was keeping it; a name past 255 bytes is shortened with a
+// hash of it (file_names.h: fittedName): the same corpus is saved under the same
 // names by every run and every shard, and two files never share one.
 // Empty for generated documents.
 std::vector<std::string> uniqueFindingNames(const DocumentList& documents);

@@ -7,6 +7,7 @@
 #include "model/verdict.h"
 #include "support/clock.h"
 #include "support/digest.h"
+#include "support/file_names.h"
 #include "support/output_file.h"
 #include "workers/worker_pool.h"
 
@@ -186,22 +187,20 @@ std::string uniqueKindFileName(const DocumentResult& judged,
                                std::set<std::string>& taken) {
   const std::string name = kindFileName(judged);
   if (taken.insert(name).second) return name;
-  const std::string stem = name.substr(0, name.size() - 5);
   for (std::size_t number = 2;; ++number) {
-    const std::string numbered = stem + "_" + std::to_string(number) + ".json";
+    const std::string numbered = numberedName(name, number);
     if (taken.insert(numbered).second) return numbered;
   }
 }
 
 bool saveReproducer(const std::string& directory, const std::string& name,
                     const std::string& bytes, std::string& error) {
-  const std::string folder =
-      directory + (directory.empty() || directory.back() == '/' ? "" : "/") + "kinds";
+  const std::string folder = reproducerDirectory(directory);
   if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
     error = "cannot create " + folder + ": " + std::strerror(errno);
     return false;
   }
-  return replaceFile(folder + "/" + name, bytes, error);
+  return replaceFile(joinPath(folder, name), bytes, error);
 }
 
 } // namespace
@@ -238,6 +237,10 @@ bool minimizeKind(const MinimizeWorkers& workers, double seconds,
 }
 
 } // namespace
+
+std::string reproducerDirectory(const std::string& findingsDirectory) {
+  return joinPath(findingsDirectory, "kinds");
+}
 
 bool minimizeKinds(const MinimizeWorkers& workers, double seconds,
                    const std::string& findingsDirectory, RunResults& results,

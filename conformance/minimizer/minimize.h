@@ -28,6 +28,10 @@ bool minimizeDocument(const MinimizeWorkers& workers,
                       double seconds, std::string& bytes, DocumentResult& judged,
                       std::string& error);
 
+// DIR/kinds, where minimizeKinds saves the reproducers of findings
+// directory DIR.
+std::string reproducerDirectory(const std::string& findingsDirectory);
+
 // Minimises every kind of the results (results.kinds_, whose first
 // documents are found in results.documents_) for at most seconds each and,
 // with a findings directory DIR, saves each reproducer as DIR/kinds/NAME (kind.h:

@@ -11,10 +11,15 @@
 #include "model/results.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace conformance {
+
+// --known reads a regular file of at most this size (64 MiB), far more than
+// any list of kinds, so that a device or a huge file is refused at once.
+constexpr std::uint64_t kMaxKnownFileBytes = std::uint64_t(64) << 20;
 
 struct KnownKind {
   std::string kind_;

@@ -61,12 +61,34 @@ std::string clash(const NamedPath& one, const NamedPath& other) {
          other.path_ + " are the same file";
 }
 
+// Refuses a file whose directory is the reproducers' one: a reproducer
+// saved there could replace it.
+bool outsideReproducers(const std::vector<NamedPath>& files,
+                        const std::string& directory, std::string& error) {
+  Identity reproducers;
+  if (directory.empty() || !identify(directory, reproducers)) return true;
+  for (const NamedPath& file : files) {
+    Identity self;
+    Identity parent;
+    identifyOutput(file.path_, self, parent);
+    if (!(parent == reproducers)) continue;
+    error = file.what_ + " " + file.path_ + " is in " + directory +
+            ", where --minimize saves reproducers that could take its name";
+    return false;
+  }
+  return true;
+}
+
 } // namespace
 
 bool checkDistinctFiles(const std::vector<NamedPath>& outputs,
                         const std::vector<NamedPath>& inputs,
                         const std::string& findingsDirectory,
+                        const std::string& reproducerDirectory,
                         std::string& error) {
+  if (!outsideReproducers(outputs, reproducerDirectory, error) ||
+      !outsideReproducers(inputs, reproducerDirectory, error))
+    return false;
   std::map<Identity, const NamedPath*> seen;
   Identity findings;
   const bool saving =

@@ -16,11 +16,14 @@ struct NamedPath {
 
 // False with a message naming both when an output is the same file as
 // another output or as an input, or would be made inside the findings
-// directory (a finding could take its name). Inputs that cannot be
-// examined are left to whoever reads them.
+// directory (a finding could take its name), or when an output or an input
+// is inside the reproducers' directory (empty: none), which --minimize
+// fills with names of its own. Inputs that cannot be examined are left to
+// whoever reads them.
 bool checkDistinctFiles(const std::vector<NamedPath>& outputs,
                         const std::vector<NamedPath>& inputs,
                         const std::string& findingsDirectory,
+                        const std::string& reproducerDirectory,
                         std::string& error);
 
 } // namespace conformance

@@ -1,6 +1,7 @@
 #include "support/output_file.h"
 
 #include "support/temporary_files.h"
+#include "support/write_all.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -46,21 +47,6 @@ bool followLinks(const std::string& path, std::string& final,
   }
   error = failure(path, ELOOP);
   return false;
-}
-
-bool writeAll(int fd, const std::string& bytes) {
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t count = write(fd, bytes.data() + written, bytes.size() - written);
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) return false;
-    if (count == 0) {
-      errno = EIO;
-      return false;
-    }
-    written += static_cast<std::size_t>(count);
-  }
-  return true;
 }
 
 // The mode the replaced file keeps, or the one a new file gets.

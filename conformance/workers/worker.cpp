@@ -3,6 +3,8 @@
 #include "inputs/findings.h"
 #include "model/verdict.h"
 #include "support/digest.h"
+#include "support/sanitizer.h"
+#include "support/write_all.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -11,6 +13,7 @@
 #include <sys/prctl.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -20,28 +23,9 @@
 #include <memory>
 #include <new>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define CONFORMANCE_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define CONFORMANCE_ASAN 1
-#endif
-
 namespace conformance {
 
 namespace {
-
-// Whether this build runs under AddressSanitizer, which reserves far more
-// address space than any cap would allow.
-bool underAddressSanitizer() {
-#ifdef CONFORMANCE_ASAN
-  return true;
-#else
-  return false;
-#endif
-}
 
 [[noreturn]] void endWorker(WorkerExit status) {
   _exit(static_cast<int>(status));
@@ -60,27 +44,19 @@ private:
   WorkerProgress& progress_;
 };
 
-bool writeAll(int fd, const std::string& bytes) {
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t count = write(fd, bytes.data() + written, bytes.size() - written);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) return false;
-    written += static_cast<std::size_t>(count);
-  }
-  return true;
-}
-
 // No core files from crashing documents; a cap on the address space, so a
 // document that makes a reader allocate without end fails with bad_alloc.
-void setLimits(std::uint64_t memoryLimitMiB) {
+// The parent chose a cap that can be set (memoryCapInForce).
+bool setLimits(std::uint64_t memoryLimitMiB, std::string& error) {
   rlimit noCore = {0, 0};
   setrlimit(RLIMIT_CORE, &noCore);
-  if (memoryLimitMiB != 0 && !underAddressSanitizer()) {
-    rlimit cap;
-    cap.rlim_cur = cap.rlim_max = static_cast<rlim_t>(memoryLimitMiB) << 20;
-    setrlimit(RLIMIT_AS, &cap);
-  }
+  if (memoryLimitMiB == 0 || kUnderAddressSanitizer) return true;
+  rlimit cap;
+  cap.rlim_cur = cap.rlim_max = static_cast<rlim_t>(memoryLimitMiB) << 20;
+  if (setrlimit(RLIMIT_AS, &cap) == 0) return true;
+  error = "cannot set the memory limit of " + std::to_string(memoryLimitMiB) +
+          " MiB: " + std::strerror(errno);
+  return false;
 }
 
 // A document larger than the memory cap allows is not read: the cap is
@@ -146,10 +122,19 @@ void sendText(int messageFd, MessageKind kind, std::uint32_t document,
   message.text_ = text;
   std::string bytes;
   appendMessage(message, bytes);
-  writeAll(messageFd, bytes);
+  (void)writeAll(messageFd, bytes);
 }
 
 } // namespace
+
+std::uint64_t memoryCapInForce(std::uint64_t requestedMiB) {
+  rlimit limit;
+  if (kUnderAddressSanitizer || getrlimit(RLIMIT_AS, &limit) != 0 ||
+      limit.rlim_max == RLIM_INFINITY)
+    return requestedMiB;
+  const std::uint64_t hardMiB = static_cast<std::uint64_t>(limit.rlim_max) >> 20;
+  return requestedMiB == 0 ? hardMiB : std::min(requestedMiB, hardMiB);
+}
 
 void runWorker(const WorkerSetup& setup, int jobFd, int messageFd,
                WorkerProgress& progress) {
@@ -158,11 +143,10 @@ void runWorker(const WorkerSetup& setup, int jobFd, int messageFd,
   prctl(PR_SET_PDEATHSIG, SIGKILL);
 #endif
   signal(SIGPIPE, SIG_DFL);
-  setLimits(setup.memoryLimitMiB_);
-
-  std::string localeError;
-  if (!setLocale(setup.locale_, localeError)) {
-    sendText(messageFd, MessageKind::StartFailed, 0, localeError);
+  std::string startError;
+  if (!setLimits(setup.memoryLimitMiB_, startError) ||
+      !setLocale(setup.locale_, startError)) {
+    sendText(messageFd, MessageKind::StartFailed, 0, startError);
     endWorker(WorkerExit::Failed);
   }
   std::unique_ptr<StepRunner> runner;

@@ -34,6 +34,12 @@ struct WorkerSetup {
   bool slimResults_ = false;
 };
 
+// The address-space cap a worker can really have when requestedMiB is
+// asked for (0: none): the process's hard RLIMIT_AS, in whole MiB, when it
+// is lower, since a worker cannot raise it (its soft limit it raises to the
+// cap). requestedMiB itself where no cap applies (AddressSanitizer builds).
+std::uint64_t memoryCapInForce(std::uint64_t requestedMiB);
+
 // While reading a document, running_ holds this step number: no step has
 // started yet.
 constexpr std::uint32_t kReadingStep = 0xFFFF;

@@ -3,6 +3,7 @@
 #include "model/document.h"
 #include "model/verdict.h"
 #include "support/clock.h"
+#include "support/write_all.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -106,16 +107,6 @@ void enlargePipe(int fd) {
 void closeFd(int& fd) {
   if (fd >= 0) close(fd);
   fd = -1;
-}
-
-void writeAll(int fd, const std::string& bytes) {
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t count = write(fd, bytes.data() + written, bytes.size() - written);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) return;  // the worker ended; its end is handled on EOF
-    written += static_cast<std::size_t>(count);
-  }
 }
 
 } // namespace
@@ -295,8 +286,9 @@ void WorkerPool::dispatch() {
       gave = true;
     }
   }
+  // A worker that ended is handled at its end of file.
   for (std::size_t i = 0; i < workers_.size(); ++i)
-    if (!batches[i].empty()) writeAll(workers_[i].jobFd_, batches[i]);
+    if (!batches[i].empty()) (void)writeAll(workers_[i].jobFd_, batches[i]);
 }
 
 // Kills a worker whose step has run past the time limit; returns how long

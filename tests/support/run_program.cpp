@@ -74,9 +74,14 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
 
 // The parent's and the child's end of where an output goes; -1 for both
 // when inherited.
-bool openOutput(Output output, const std::string& path, int ends[2]) {
+bool openOutput(const Options& options, Output output, int ends[2]) {
   ends[0] = ends[1] = -1;
   if (output == Output::Inherit) return true;
+  if (output == Output::Descriptor) {
+    ends[1] = fcntl(options.stdoutFd_, F_DUPFD_CLOEXEC, 3);
+    return ends[1] >= 0;
+  }
+  const std::string& path = options.stdoutPath_;
   if (output == Output::File) {
     ends[1] = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     return ends[1] >= 0;
@@ -108,8 +113,8 @@ Program::Program(const Options& options) {
   int out[2];
   int err[2];
   int in[2] = {-1, -1};
-  if (argv.empty() || !openOutput(options.stdout_, options.stdoutPath_, out) ||
-      !openOutput(options.stderr_, std::string(), err) ||
+  if (argv.empty() || !openOutput(options, options.stdout_, out) ||
+      !openOutput(options, options.stderr_, err) ||
       (options.stdin_ && pipe2(in, O_CLOEXEC) != 0)) {
     done_ = true;
     return;
@@ -127,6 +132,9 @@ Program::Program(const Options& options) {
       const rlimit value{limit.value_, limit.value_};
       if (setrlimit(limit.resource_, &value) != 0) _exit(127);
     }
+    // The test ignores SIGPIPE for its own writes; the program starts as
+    // from a shell, with its default.
+    ::signal(SIGPIPE, SIG_DFL);
     for (const int signal : options.ignoredSignals_) ::signal(signal, SIG_IGN);
     if (options.user_ && (setgroups(0, nullptr) != 0 || setgid(*options.user_) != 0 ||
                           setuid(*options.user_) != 0))

@@ -24,6 +24,7 @@ enum class Output {
   Terminal,  // a pseudo-terminal of its own, read into the result
   Inherit,   // the test's own stream
   File,      // standard output only: the file or node at stdoutPath_
+  Descriptor,  // standard output only: stdoutFd_, a pipe end the test made
 };
 
 // A resource limit (setrlimit) of the child, soft and hard.
@@ -44,6 +45,7 @@ struct Options {
   // Opened for writing (created, or truncated when a regular file) before
   // the program starts; a node is written as it is.
   std::string stdoutPath_;
+  int stdoutFd_ = -1;  // the test's own descriptor, left open in the test
   std::vector<Limit> limits_;        // set in the child before exec
   std::vector<int> ignoredSignals_;  // SIG_IGN in the child, which exec keeps
   // Runs as this user, with the group of the same number and no others

@@ -1,14 +1,10 @@
-// Whether the tests are built under AddressSanitizer, which reserves far
-// more address space than any memory cap of the runner allows.
+// The runner's own test for AddressSanitizer, as UNDER_ASAN for the tests.
 #ifndef CONFORMANCE_TESTS_SANITIZER_H_INCLUDED
 #define CONFORMANCE_TESTS_SANITIZER_H_INCLUDED
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define UNDER_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
+#include "../../conformance/support/sanitizer.h"
+
+#ifdef CONFORMANCE_UNDER_ASAN
 #define UNDER_ASAN 1
 #endif
 

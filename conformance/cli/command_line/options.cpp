@@ -177,7 +177,7 @@ const std::vector<OptionEntry> kOptions = {
      numberText(kMaxSeconds), kSecondsRefusal},
     {"--memory-limit", nullptr, "MIB", G::Run, false,
      "address-space cap of each worker process, in MiB\n"
-     "(default {default}; 0 for none)",
+     "(default {default}; 0 for none; at most the hard RLIMIT_AS)",
      setMemoryLimit, numberText(kDefaultMemoryLimitMiB), numberText(kMemoryMiB.least_),
      numberText(kMemoryMiB.most_), "takes a number of MiB"},
     {"--max-document-size", nullptr, "MIB", G::Run, false,

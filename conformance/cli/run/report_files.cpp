@@ -1,6 +1,7 @@
 #include "cli/run/report_files.h"
 
 #include "cli/command_line/report_targets.h"
+#include "minimizer/minimize.h"
 #include "reports/baseline.h"
 #include "reports/results_reader.h"
 #include "support/file_identity.h"
@@ -41,7 +42,11 @@ bool checkReportTargets(const RunOptions& options,
   if (!options.knownPath_.empty()) inputs.push_back({"--known", options.knownPath_});
   if (!options.baselinePath_.empty())
     inputs.push_back({"--baseline", options.baselinePath_});
-  return checkDistinctFiles(outputs, inputs, options.findingsDirectory_, error);
+  const bool reproducers = options.minimize_ && !options.findingsDirectory_.empty();
+  return checkDistinctFiles(
+      outputs, inputs, options.findingsDirectory_,
+      reproducers ? reproducerDirectory(options.findingsDirectory_) : std::string(),
+      error);
 }
 
 bool needsEveryOutcome(const RunOptions& options) {

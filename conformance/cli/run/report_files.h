@@ -30,7 +30,8 @@ bool readBaseline(const RunOptions& options, RunResults& baseline, std::string& 
 bool checkReportFiles(const RunOptions& options, std::string& error);
 
 // Refuses report files that are one file with each other, with an input
-// (the --baseline file included) or in the findings directory.
+// (the --baseline file included) or in the findings directory, and, under
+// --minimize, report files and inputs in the reproducers' directory.
 bool checkReportTargets(const RunOptions& options,
                         std::vector<NamedPath> inputs, std::string& error);
 

@@ -5,6 +5,7 @@
 #include "cli/command_line/progress_line.h"
 #include "model/verdict.h"
 #include "support/clock.h"
+#include "support/file_names.h"
 #include "workers/worker_pool.h"
 
 #include <json/version.h>
@@ -36,11 +37,6 @@ void describeRun(const RunOptions& options, const RunPlan& plan,
   if (!options.locale_.empty()) results.locale_ = options.locale_;
 }
 
-std::string savedPath(const std::string& directory, const std::string& name) {
-  if (!directory.empty() && directory.back() == '/') return directory + name;
-  return directory + "/" + name;
-}
-
 // Takes each document's result as a worker hands it back.
 class ResultCollector {
 public:
@@ -61,7 +57,7 @@ public:
     if (!digests_.empty() && result.notRead_.empty())
       digests_[index] = result.digest_;
     if (!result.savedAs_.empty()) {
-      result.savedAs_ = savedPath(options_.findingsDirectory_, result.savedAs_);
+      result.savedAs_ = joinPath(options_.findingsDirectory_, result.savedAs_);
       ++outcome_.saved_;
     }
     outcome_.counts_.add(result);

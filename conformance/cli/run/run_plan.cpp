@@ -2,10 +2,12 @@
 
 #include "checks/profiles.h"
 #include "checks/steps.h"
+#include "cli/command_line/console.h"
 #include "cli/command_line/shard_environment.h"
 #include "cli/run/report_files.h"
 #include "inputs/corpus.h"
 #include "inputs/findings.h"
+#include "support/bounded_read.h"
 
 #include <sched.h>
 #include <sys/wait.h>
@@ -15,9 +17,6 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <locale>
 #include <thread>
 
@@ -65,6 +64,16 @@ bool checkLocale(const std::string& name, std::string& error) {
   return false;
 }
 
+// What the workers' reports of a cap will say: the cap that holds.
+void noteLoweredCap(const RunOptions& options, const WorkerSetup& setup) {
+  const std::string asked = options.memoryLimitMiB_ == 0
+                                ? std::string("none")
+                                : std::to_string(options.memoryLimitMiB_) + " MiB";
+  note("--memory-limit: " + std::to_string(setup.memoryLimitMiB_) +
+       " MiB, the most this process's address-space limit (RLIMIT_AS) allows, not " +
+       asked);
+}
+
 // The readers, their checks and the worker's limits.
 bool planReaders(const RunOptions& options, WorkerSetup& setup,
                  std::string& error) {
@@ -73,7 +82,8 @@ bool planReaders(const RunOptions& options, WorkerSetup& setup,
       !checkSettingsApply(options, setup.profiles_, error))
     return false;
   setup.steps_ = planSteps(setup.profiles_);
-  setup.memoryLimitMiB_ = options.memoryLimitMiB_;
+  setup.memoryLimitMiB_ = memoryCapInForce(options.memoryLimitMiB_);
+  if (setup.memoryLimitMiB_ != options.memoryLimitMiB_) noteLoweredCap(options, setup);
   if (!options.locale_.empty() && !checkLocale(options.locale_, error))
     return false;
   setup.locale_ = options.locale_;
@@ -155,14 +165,10 @@ bool planKnown(const RunOptions& options, ReportPlan& plan, std::string& error) 
   if (plan.records_ == RecordChoice::Default)
     plan.records_ = options.generate_ ? RecordChoice::Kinds : RecordChoice::All;
   if (options.knownPath_.empty()) return true;
-  std::error_code ignored;
-  std::ifstream file;
-  if (!std::filesystem::is_directory(options.knownPath_, ignored))
-    file.open(options.knownPath_, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(file)),
-                         std::istreambuf_iterator<char>());
-  if (!file.is_open() || file.bad()) {
-    error = "--known " + options.knownPath_ + ": cannot be read";
+  std::string text;
+  std::string why;
+  if (!readRegularFile(options.knownPath_, kMaxKnownFileBytes, text, why)) {
+    error = "--known " + options.knownPath_ + ": cannot be read: " + why;
     return false;
   }
   if (!parseKnownKinds(text, plan.known_, error)) {

@@ -438,6 +438,35 @@ TEST_F(KindsTest, AShardMinimisesItsOwnFirstDocument) {
   }
 }
 
+// A reproducer could take the name of a document or a report file in
+// DIR/kinds: both are refused before anything runs, and nothing changes.
+TEST_F(KindsTest, NothingInTheReproducersDirectoryCanBeReplaced) {
+  const std::string findings = root_ + "/findings";
+  const std::string kinds = findings + "/kinds";
+  fs::create_directories(kinds);
+  const std::string document = kinds + "/n_accepted-number-leading-zero.json";
+  test_files::write(document, "[01]");
+  add("n_a.json", "[01]");
+  const struct {
+    std::vector<std::string> args;
+    std::string named;  // the file the message names
+  } rows[] = {
+      {{kinds}, "the document " + document},
+      {{"--json", kinds + "/r.json", corpus_}, "--json " + kinds + "/r.json"},
+  };
+  for (const auto& row : rows) {
+    std::vector<std::string> args = {"--minimize", "--save-findings", findings};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    const RunnerRun run = runner(args);
+    EXPECT_EQ(run.status_, 2) << row.named;
+    EXPECT_NE(run.err_.find(row.named + " is in " + kinds + ", where --minimize saves"),
+              std::string::npos)
+        << run.err_;
+    EXPECT_EQ(test_files::read(document), "[01]");
+    EXPECT_FALSE(fs::exists(kinds + "/r.json"));
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Bad input: status 2, a message naming the line or the value, nothing
 // written.

@@ -331,6 +331,33 @@ TEST_F(OutputTargetsTest, FindingsAlikeInSafeBytesAreSavedUnderUniqueNames) {
   EXPECT_EQ(found, expected);
 }
 
+// Names at the file system's limit still fit once numbered or given
+// ".json": shortened with a hash, distinct, and every finding saved.
+TEST_F(OutputTargetsTest, FindingNamesPastTheNameLimitAreShortenedAndStayDistinct) {
+  fs::remove_all(directory_ / "corpus");
+  fs::create_directory(directory_ / "corpus");
+  const std::string stem = "n_" + std::string(247, 'a');
+  const std::vector<std::string> names = {stem + "?.json", stem + "-.json",
+                                          "n_" + std::string(253, 'b')};
+  for (const std::string& name : names) {
+    ASSERT_EQ(name.size(), 255u);
+    test_files::write(directory_ / "corpus" / name, "[1]");
+  }
+  // A file named on the command line needs no ".json"; its finding gets it.
+  const RunnerRun run =
+      runIn(directory_, {"--save-findings", "found", "corpus", "corpus/" + names.back()});
+  EXPECT_EQ(run.status_, 1) << run.err_;
+  EXPECT_NE(run.out_.find("3 deviating document(s) saved"), std::string::npos) << run.out_;
+  const auto found = snapshot(directory_ / "found");
+  EXPECT_EQ(found.size(), 3u);
+  EXPECT_EQ(found.count(stem + "-.json"), 1u);
+  for (const auto& [name, content] : found) {
+    EXPECT_LE(name.size(), 255u) << name;
+    EXPECT_EQ(name.substr(name.size() - 5), ".json") << name;
+    EXPECT_EQ(content, "file [1]") << name;
+  }
+}
+
 TEST_F(OutputTargetsTest, FindingThatDoesNotFitLeavesNothingUnderItsName) {
   test_files::write(directory_ / "corpus" / "n_big.json", "[1]" + std::string(4096, ' '));
   fs::create_directory(directory_ / "found");

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "support/external_program.h"
 #include "runner_process.h"
 #include "support/test_files.h"
@@ -330,6 +332,41 @@ TEST_F(RunnerReportsTest, MergeAppliesKnownAndRecords) {
   EXPECT_NE(std::string::npos,
             refused.err_.find("--known " + root_ + "missing.txt: cannot be read"))
       << refused.err_;
+}
+
+// Standard output a pipe whose reader is gone: a merge, like a run, still
+// writes its report files and ends with status 2 saying why.
+TEST_F(RunnerReportsTest, ReportsAreWrittenWhenStandardOutputIsAClosedPipe) {
+  addCorpus();
+  std::vector<std::string> merge = {"--merge"};
+  for (const char* k : {"0/2", "1/2"}) {
+    merge.push_back(root_ + "shard" + std::string(1, k[0]) + ".json");
+    ASSERT_LT(runner({"--shard", k, "--json", merge.back(), corpus_}).status_, 2);
+  }
+  const std::vector<std::string> reports = {"--json", out_ + "r.json", "--html",
+                                            out_ + "r.html"};
+  std::vector<std::string> run = reports;
+  run.push_back(corpus_);
+  merge.insert(merge.end(), reports.begin(), reports.end());
+  for (const std::vector<std::string>& args : {run, merge}) {
+    SCOPED_TRACE(args.back());
+    int ends[2];
+    ASSERT_EQ(0, pipe(ends));
+    close(ends[0]);
+    run_program::Options options = runner_process::options(args);
+    options.stdout_ = run_program::Output::Descriptor;
+    options.stdoutFd_ = ends[1];
+    const RunnerRun ended = run_program::run(options);
+    close(ends[1]);
+    EXPECT_EQ(2, ended.status_) << "signal " << ended.signal_;
+    EXPECT_NE(std::string::npos,
+              ended.err_.find("cannot write the report on standard output"))
+        << ended.err_;
+    EXPECT_TRUE(fs::exists(out_ + "r.json"));
+    EXPECT_TRUE(fs::exists(out_ + "r.html"));
+    fs::remove_all(out_);
+    fs::create_directory(out_);
+  }
 }
 
 TEST_F(RunnerReportsTest, MergeRefusesShardsThatAreNotTheWholeRun) {

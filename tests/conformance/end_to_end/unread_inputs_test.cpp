@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -13,7 +14,9 @@
 
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runner_process.h"
@@ -206,6 +209,29 @@ TEST_F(UnreadInputsTest, ADocumentNotReadKeepsItsRecordUnderEveryRecordsChoice) 
   }
 }
 
+// Under a lower hard RLIMIT_AS than --memory-limit asks for, the workers'
+// cap is that limit, and every report of the cap names the one in force.
+TEST_F(UnreadInputsTest, AMachineLimitBelowTheCapIsTheCapReported) {
+#ifdef UNDER_ASAN
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than a cap allows";
+#endif
+  std::string array = "[";
+  for (int i = 0; i < 12500000; ++i) array += "1,";
+  test_files::write(corpus_ + "y_big.json", array + "1]");
+  run_program::Options options = runner_process::options(
+      {"--memory-limit", "2048", "--profile", "rfc8259", "--jobs", "1",
+       // Under a loaded machine the parse must run out of memory, not time.
+       "--timeout", "120", corpus_});
+  options.limits_ = {{RLIMIT_AS, rlim_t(400) << 20}};
+  const RunnerRun run = run_program::run(options);
+  EXPECT_EQ(1, run.status_) << run.err_;
+  EXPECT_THAT(run.err_, HasSubstr("--memory-limit: 400 MiB, the most this process's "
+                                  "address-space limit (RLIMIT_AS) allows, not 2048 MiB"));
+  EXPECT_THAT(run.out_, HasSubstr("over the memory cap (rfc8259)"));
+  EXPECT_THAT(run.out_, HasSubstr("exceeded the memory limit of 400 MiB"));
+  EXPECT_THAT(run.out_, Not(HasSubstr("2048")));
+}
+
 // --baseline and --merge read regular files of bounded size only.
 TEST_F(UnreadInputsTest, ResultsInputsMustBeRegularFilesOfBoundedSize) {
   test_files::write(corpus_ + "y_a.json", "[1]");
@@ -225,6 +251,29 @@ TEST_F(UnreadInputsTest, ResultsInputsMustBeRegularFilesOfBoundedSize) {
       EXPECT_EQ(2, run.status_) << args[0] << " " << input.file;
       EXPECT_THAT(run.err_, HasSubstr(input.file + ": cannot be read: " + input.why));
     }
+  }
+}
+
+// --known reads by the same rules, with its own bound: a device or a huge
+// sparse file is refused at once, not read without end.
+TEST_F(UnreadInputsTest, TheKnownKindsFileMustBeARegularFileOfBoundedSize) {
+  test_files::write(corpus_ + "y_a.json", "[1]");
+  ASSERT_EQ(0, mkfifo((root_ + "fifo.txt").c_str(), 0600));
+  makeSparse(root_ + "huge.txt", off_t(3) << 30);
+  std::vector<std::pair<std::string, std::string>> inputs = {
+      {root_ + "fifo.txt", "not a regular file"},
+      {root_ + "huge.txt", "larger than the read limit of 64 MiB (3221225472 bytes)"}};
+  if (mknod((root_ + "zero").c_str(), S_IFCHR | 0600, makedev(1, 5)) == 0)
+    inputs.push_back({root_ + "zero", "not a regular file"});
+  else
+    std::cout << "[ NOTE ] mknod is not allowed here: no device case\n";
+  for (const auto& [file, why] : inputs) {
+    run_program::Options options = runner_process::options({"--known", file, corpus_});
+    // A sanity bound: a runner reading a device would never end.
+    options.timeLimitSeconds_ = 60;
+    const RunnerRun run = run_program::run(options);
+    EXPECT_EQ(2, run.status_) << file << ": " << run.err_;
+    EXPECT_THAT(run.err_, HasSubstr("--known " + file + ": cannot be read: " + why));
   }
 }
 
