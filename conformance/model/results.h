@@ -159,6 +159,7 @@ struct KindEntry {
   std::string reproducer_;         // raw bytes, when minimised_
   std::uint64_t originalSize_ = 0; // the first document's size
   bool known_ = false;             // listed in the --known file
+  std::string knownNote_;          // its note there, if any
 };
 
 // A file the run found again under another path (the same device and
@@ -194,6 +195,8 @@ struct RunResults {
   std::uint64_t maxDocumentMiB_ = 0;
   // Files found twice, in the order they were found.
   std::vector<Duplicate> duplicates_;
+  // A --known file gated the run: each of kinds_ says whether it is known.
+  bool knownGiven_ = false;
 };
 
 // Each enum's names, in the reports, the JSON output and its reader: one

@@ -140,14 +140,18 @@ template <typename V, typename D> void visitDuplicate(V& v, D& duplicate) {
 inline bool* foundFlag(bool& flag) { return &flag; }
 inline bool* foundFlag(const bool&) { return nullptr; }
 
-// "reproducer" only for a kind --minimize reduced.
-template <typename V, typename K> void visitKind(V& v, K& entry) {
+// "reproducer" only for a kind --minimize reduced; "known" only in a run
+// gated by --known.
+template <typename V, typename K> void visitKind(V& v, K& entry, bool gated) {
   v.text(required("kind", Source::Judged), entry.kind_);
   v.number(required("count", Source::Judged), entry.count_);
   v.bytes(required("example", Source::Judged), entry.example_);
   Field reproducer = when(entry.minimised_, "reproducer", Source::Judged);
   reproducer.found_ = foundFlag(entry.minimised_);
   v.bytes(reproducer, entry.reproducer_);
+  Field known = when(gated, "known", Source::Parent);
+  known.required_ = gated;
+  v.flag(known, entry.known_);
 }
 
 template <typename V, typename R> void visitShard(V& v, R& run) {
@@ -179,8 +183,11 @@ void visitRun(V& v, R& run, K& kinds) {
   v.records(when(!run.duplicates_.empty(), "duplicates", Source::Parent),
             run.duplicates_,
             [](auto& w, auto& duplicate) { visitDuplicate(w, duplicate); });
+  // Before "kinds": a reader knows by then whether they say "known".
+  v.flag(when(run.knownGiven_, "known_gate", Source::Parent), run.knownGiven_);
+  const bool gated = run.knownGiven_;
   v.records(always("kinds", Source::Judged), kinds,
-            [](auto& w, auto& entry) { visitKind(w, entry); });
+            [gated](auto& w, auto& entry) { visitKind(w, entry, gated); });
 }
 
 } // namespace conformance
