@@ -106,18 +106,39 @@ private:
   std::map<std::pair<dev_t, ino_t>, std::string> seen_;
 };
 
-bool listJsonNames(const std::string& directory, std::vector<std::string>& names,
-                   std::string& error) {
+// The *.json names of directory, with `under` in front; with `recursive`,
+// those of its subdirectories (not links to them) too.
+bool addJsonNames(const std::string& directory, const std::string& under,
+                  bool recursive, std::vector<std::string>& names,
+                  std::string& error) {
   DIR* listing = opendir(directory.c_str());
   if (listing == nullptr) {
     error = "cannot read " + directory + ": " + std::strerror(errno);
     return false;
   }
-  while (const dirent* entry = readdir(listing))
-    if (endsWithJson(entry->d_name)) names.push_back(entry->d_name);
+  std::vector<std::string> subdirectories;
+  while (const dirent* entry = readdir(listing)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat status;
+    if (recursive && lstat((directory + "/" + name).c_str(), &status) == 0 &&
+        S_ISDIR(status.st_mode))
+      subdirectories.push_back(name);
+    else if (endsWithJson(name))
+      names.push_back(under + name);
+  }
   closedir(listing);
+  for (const std::string& name : subdirectories)
+    if (!addJsonNames(directory + "/" + name, under + name + "/", true, names, error))
+      return false;
+  return true;
+}
+
+bool listJsonNames(const std::string& directory, bool recursive,
+                   std::vector<std::string>& names, std::string& error) {
+  if (!addJsonNames(directory, "", recursive, names, error)) return false;
   if (names.empty()) {
-    error = directory + " holds no .json file";
+    error = directory + " holds no .json file" + (recursive ? " in its tree" : "");
     return false;
   }
   std::sort(names.begin(), names.end());
@@ -127,10 +148,10 @@ bool listJsonNames(const std::string& directory, std::vector<std::string>& names
 // Every *.json entry is a document: one the workers cannot read (a FIFO, a
 // socket, a directory, a dangling link, ...) is recorded as not read, with
 // why, and is not opened at all.
-bool collectDirectory(const std::string& directory, Collection& collection,
-                      std::string& error) {
+bool collectDirectory(const std::string& directory, bool recursive,
+                      Collection& collection, std::string& error) {
   std::vector<std::string> names;
-  if (!listJsonNames(directory, names, error)) return false;
+  if (!listJsonNames(directory, recursive, names, error)) return false;
   std::string prefix = directory;
   if (prefix.back() != '/') prefix += '/';
   for (const std::string& name : names) {
@@ -148,7 +169,7 @@ bool collectDirectory(const std::string& directory, Collection& collection,
 
 } // namespace
 
-bool collectDocuments(const std::vector<std::string>& paths,
+bool collectDocuments(const std::vector<std::string>& paths, bool recursive,
                       std::vector<DocumentRef>& documents,
                       std::vector<Duplicate>& duplicates, std::string& error) {
   documents.clear();
@@ -162,7 +183,7 @@ bool collectDocuments(const std::vector<std::string>& paths,
       return false;
     }
     if (S_ISDIR(status.st_mode)) {
-      if (!collectDirectory(path, collection, error)) return false;
+      if (!collectDirectory(path, recursive, collection, error)) return false;
     } else if (S_ISREG(status.st_mode)) {
       if (!checkReadable(path, error)) return false;
       const DocumentRef named = makeDocumentRef(path);

@@ -17,8 +17,11 @@ namespace conformance {
 // which the run reports as not read. A file found twice (the same device
 // and inode) is kept once, and duplicates say so. False with a message when a
 // PATH cannot be read, is neither a file nor a directory, or holds no
-// *.json entry.
-bool collectDocuments(const std::vector<std::string>& paths,
+// *.json entry. `recursive`: a directory's subdirectories are walked too,
+// hidden ones included and symbolic links to directories not followed (no
+// cycles), its *.json entries sorted bytewise by their path under PATH,
+// which is their key_.
+bool collectDocuments(const std::vector<std::string>& paths, bool recursive,
                       std::vector<DocumentRef>& documents,
                       std::vector<Duplicate>& duplicates, std::string& error);
 

@@ -163,6 +163,7 @@ struct KindEntry {
   std::uint64_t originalSize_ = 0; // the first document's size
   std::uint64_t originalDigest_ = 0;  // and its digest_
   bool known_ = false;             // listed in the --known file
+  std::string knownNote_;          // its note there, if any
 };
 
 // A file the run found again under another path (the same device and
@@ -198,6 +199,8 @@ struct RunResults {
   std::uint64_t maxDocumentMiB_ = 0;
   // Files found twice, in the order they were found.
   std::vector<Duplicate> duplicates_;
+  // A --known file gated the run: each of kinds_ says whether it is known.
+  bool knownGiven_ = false;
 };
 
 // Each enum's names, in the reports, the JSON output and its reader: one

@@ -144,8 +144,8 @@ inline bool* foundFlag(bool& flag) { return &flag; }
 inline bool* foundFlag(const bool&) { return nullptr; }
 
 // "reproducer" only for a kind --minimize reduced, "not_minimised" for one
-// it could not.
-template <typename V, typename K> void visitKind(V& v, K& entry) {
+// it could not; "known" only in a run gated by --known.
+template <typename V, typename K> void visitKind(V& v, K& entry, bool gated) {
   v.text(required("kind", Source::Judged), entry.kind_);
   v.number(required("count", Source::Judged), entry.count_);
   v.bytes(required("example", Source::Judged), entry.example_);
@@ -154,6 +154,9 @@ template <typename V, typename K> void visitKind(V& v, K& entry) {
   v.bytes(reproducer, entry.reproducer_);
   v.text(when(!entry.notMinimised_.empty(), "not_minimised", Source::Parent),
          entry.notMinimised_);
+  Field known = when(gated, "known", Source::Parent);
+  known.required_ = gated;
+  v.flag(known, entry.known_);
 }
 
 template <typename V, typename R> void visitShard(V& v, R& run) {
@@ -185,8 +188,11 @@ void visitRun(V& v, R& run, K& kinds) {
   v.records(when(!run.duplicates_.empty(), "duplicates", Source::Parent),
             run.duplicates_,
             [](auto& w, auto& duplicate) { visitDuplicate(w, duplicate); });
+  // Before "kinds": a reader knows by then whether they say "known".
+  v.flag(when(run.knownGiven_, "known_gate", Source::Parent), run.knownGiven_);
+  const bool gated = run.knownGiven_;
   v.records(always("kinds", Source::Judged), kinds,
-            [](auto& w, auto& entry) { visitKind(w, entry); });
+            [gated](auto& w, auto& entry) { visitKind(w, entry, gated); });
 }
 
 } // namespace conformance

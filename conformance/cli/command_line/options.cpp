@@ -228,6 +228,14 @@ const std::vector<OptionEntry> kOptions = {
        return setText(value, options.findingsDirectory_,
                       "--save-findings needs a directory", error);
      }},
+    {"--recursive", nullptr, nullptr, G::Run, true,
+     "walk PATH directories into their subdirectories\n"
+     "(hidden ones too; links to directories are not\n"
+     "followed); documents named by their path under PATH",
+     [](const std::string&, RunOptions& options, Error&) {
+       options.recursive_ = true;
+       return true;
+     }},
     {"--minimize", nullptr, nullptr, G::Run, true,
      "reduce the first document of every deviation kind to a\n"
      "small document of the same kind, run in the same workers",
@@ -424,6 +432,7 @@ const char* runOptionGiven(const CommandLine& line, const RunOptions& options) {
   if (!options.locale_.empty()) return "--locale";
   if (!options.findingsDirectory_.empty()) return "--save-findings";
   if (options.minimize_) return "--minimize";
+  if (options.recursive_) return "--recursive";
   if (line.given_.count("--minimize-time") != 0) return "--minimize-time";
   return nullptr;
 }

@@ -43,6 +43,7 @@ struct RunOptions {
   std::string jsonPath_;               // empty: no JSON output
   std::string locale_;                 // empty: the "C" locale
   bool generate_ = false;              // --generate: no PATH is read
+  bool recursive_ = false;             // --recursive: PATH trees are walked
   std::uint64_t generateCount_ = 0;
   std::uint64_t seed_ = kDefaultSeed;
   std::string findingsDirectory_;      // empty: findings are not saved

@@ -107,7 +107,9 @@ bool collect(const RunOptions& options, RunPlan& plan, std::string& error) {
     paths.push_back(bundled);
   }
   std::vector<DocumentRef> files;
-  if (!collectDocuments(paths, files, plan.report_.duplicates_, error)) return false;
+  if (!collectDocuments(paths, options.recursive_, files, plan.report_.duplicates_,
+                        error))
+    return false;
   documents = DocumentList(std::move(files));
   documents.setMaxBytes(options.maxDocumentMiB_ << 20);
   return true;

@@ -6,6 +6,7 @@
 #include "support/escape.h"
 
 #include <cstdio>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,17 +31,21 @@ void printRecords(const Console& console, RecordChoice records,
   }
 }
 
-// Marks the run's kinds known or new; the known kinds the run did not see.
-std::vector<std::string> checkKnown(const ReportPlan& plan, std::vector<KindEntry>& kinds,
+// Marks the run's kinds known or new, with their notes, in the results every
+// report reads; returns the known kinds the run did not see.
+std::vector<std::string> checkKnown(const ReportPlan& plan, RunResults& results,
                                     RunSummary& counts) {
-  std::set<std::string> listed;
-  for (const KnownKind& known : plan.known_) listed.insert(known.kind_);
+  std::map<std::string, const KnownKind*> listed;
+  for (const KnownKind& known : plan.known_) listed.emplace(known.kind_, &known);
+  results.knownGiven_ = true;
   counts.knownGiven_ = true;
-  counts.kinds_ = kinds.size();
+  counts.kinds_ = results.kinds_.size();
   std::set<std::string> seen;
-  for (KindEntry& entry : kinds) {
-    entry.known_ = listed.count(entry.kind_) != 0;
-    if (!entry.known_) counts.newKinds_.push_back(entry.kind_);
+  for (KindEntry& entry : results.kinds_) {
+    const auto found = listed.find(entry.kind_);
+    entry.known_ = found != listed.end();
+    if (entry.known_) entry.knownNote_ = found->second->note_;
+    else counts.newKinds_.push_back(entry.kind_);
     seen.insert(entry.kind_);
   }
   std::vector<std::string> notSeen;
@@ -51,17 +56,15 @@ std::vector<std::string> checkKnown(const ReportPlan& plan, std::vector<KindEntr
 
 void printReport(const RunOptions& options, const ReportPlan& plan,
                  const RunOutcome& outcome, const Console& console,
-                 RunSummary& summary) {
+                 const RunSummary& summary,
+                 const std::vector<std::string>& notSeen) {
   printRecords(console, plan.records_, outcome.results_);
   for (const Duplicate& duplicate : plan.duplicates_)
     console.print(formatDuplicateNote(duplicate));
   if (outcome.saved_ > 0)
     console.print(std::to_string(outcome.saved_) + " deviating document(s) saved in " +
                   escapeBytes(options.findingsDirectory_) + "\n");
-  std::vector<KindEntry> kinds = outcome.results_.kinds_;
-  std::vector<std::string> notSeen;
-  if (plan.knownGiven_) notSeen = checkKnown(plan, kinds, summary);
-  console.print(formatKindsTable(kinds, plan.knownGiven_));
+  console.print(formatKindsTable(outcome.results_.kinds_, plan.knownGiven_));
   console.print(formatNotSeen(notSeen));
   console.print(formatSummary(summary));
   console.flush();
@@ -70,12 +73,14 @@ void printReport(const RunOptions& options, const ReportPlan& plan,
 } // namespace
 
 ExitStatus reportRun(const RunOptions& options, const ReportPlan& plan,
-                     const RunOutcome& outcome, const Console& console) {
+                     RunOutcome& outcome, const Console& console) {
   // --baseline: only what changed is printed; the files are written as usual.
   RunSummary summary = outcome.counts_;
+  std::vector<std::string> notSeen;
+  if (plan.knownGiven_) notSeen = checkKnown(plan, outcome.results_, summary);
   ExitStatus status = ExitStatus::AllConform;
   if (options.baselinePath_.empty()) {
-    printReport(options, plan, outcome, console, summary);
+    printReport(options, plan, outcome, console, summary, notSeen);
     status = exitStatusOf(summary);
   } else {
     // Only the records of documents not read, which the note below points at.

@@ -13,9 +13,11 @@ namespace conformance {
 
 // Prints the records of deviating documents, the findings saved and the
 // summary, or only the baseline comparison, on the console; then writes the
-// report files. Error when a file cannot be written.
+// report files. With --known, the results' kinds are marked known or new
+// first, so that every report says the same. Error when a file cannot be
+// written.
 ExitStatus reportRun(const RunOptions& options, const ReportPlan& plan,
-                     const RunOutcome& outcome, const Console& console);
+                     RunOutcome& outcome, const Console& console);
 
 } // namespace conformance
 

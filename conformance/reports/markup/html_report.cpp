@@ -374,20 +374,24 @@ std::string legend() {
   return html + "</ul>\n";
 }
 
-// The deviation kinds, each linking to the first row of its kind.
-std::string kindsTable(const std::vector<KindEntry>& kinds) {
+// The deviation kinds, each linking to the first row of its kind; in a run
+// gated by --known, each row says whether the kind is known or new.
+std::string kindsTable(const std::vector<KindEntry>& kinds, bool gated) {
   if (kinds.empty()) return std::string();
   std::string html = "<table class=\"kinds\">\n<thead><tr><th>Documents</th>"
-                     "<th>Kind</th><th>First document</th><th>Reproducer</th>"
+                     "<th>Kind</th><th>First document</th><th>Reproducer</th>" +
+                     std::string(gated ? "<th>Gate</th>" : "") +
                      "</tr></thead>\n<tbody>\n";
   for (std::size_t k = 0; k < kinds.size(); ++k) {
     const KindEntry& entry = kinds[k];
-    html += "<tr><td>" + std::to_string(entry.count_) + "</td><td><a href=\"#kind-" +
+    const char* gate = entry.known_ ? "known" : "new";
+    html += (gated ? "<tr class=\"" + std::string(gate) + "\">" : "<tr>") +
+            "<td>" + std::to_string(entry.count_) + "</td><td><a href=\"#kind-" +
             std::to_string(k) + "\">" + escapeMarkup(entry.kind_) + "</a></td><td>" +
             escapeMarkup(escapeBytes(entry.example_)) + "</td><td>" +
             (entry.minimised_ ? escapeMarkup(escapeBytes(entry.reproducer_))
                               : escapeMarkup(notMinimisedText(entry))) +
-            "</td></tr>\n";
+            "</td>" + (gated ? "<td>" + std::string(gate) + "</td>" : "") + "</tr>\n";
   }
   return html + "</tbody>\n</table>\n";
 }
@@ -529,7 +533,7 @@ std::string formatHtmlReport(const RunResults& results) {
          "initial-scale=1\">\n<title>" +
          title + "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n"
          "<header>\n<h1>" + title + "</h1>\n" + headline(results) + runFacts(results) +
-         kindsTable(kinds) + countsTable(results, page.rows_, page.columns_) + legend() +
+         kindsTable(kinds, results.knownGiven_) + countsTable(results, page.rows_, page.columns_) + legend() +
          "</header>\n<main>\n" + sections(page, results) + "</main>\n</body>\n</html>\n";
 }
 

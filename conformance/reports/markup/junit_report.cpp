@@ -1,10 +1,12 @@
 #include "reports/markup/junit_report.h"
 
+#include "model/kind_tally.h"
 #include "model/summary.h"
 #include "reports/markup/deviation_places.h"
 #include "support/escape.h"
 #include "reports/markup/markup.h"
 
+#include <map>
 #include <vector>
 
 namespace conformance {
@@ -32,6 +34,23 @@ CaseResult resultUnder(const DocumentResult& document,
   return CaseResult::Skipped;
 }
 
+// The --known kinds of a gated run with their notes: their documents are
+// known deviations, skipped rather than failed, as the gate passes them.
+std::map<std::string, std::string> knownNotes(const RunResults& results) {
+  std::map<std::string, std::string> notes;
+  if (!results.knownGiven_) return notes;
+  for (const KindEntry& entry : kindsOf(results))
+    if (entry.known_) notes.emplace(entry.kind_, entry.knownNote_);
+  return notes;
+}
+
+std::string knownSkip(const std::string& kind, const std::string& note) {
+  const std::string message =
+      "known deviation: " + kind + (note.empty() ? "" : " (" + note + ")");
+  return ">\n      <skipped message=\"" + escapeAttribute(message) +
+         "\"/>\n    </testcase>\n";
+}
+
 std::string count(const char* name, std::size_t value) {
   return std::string(" ") + name + "=\"" + std::to_string(value) + "\"";
 }
@@ -48,7 +67,9 @@ std::string runDescription(const RunResults& results, const RunSummary& summary,
          ", locale " + results.locale_ + "\n" + summaryLine(summary) +
          "\nfailures: documents deviating under this profile" +
          (profile == kJudgedProfile ? " (its parse, round trip, values or text)" : "") +
-         "\n";
+         "\n" +
+         (results.knownGiven_ ? "skipped: also documents of a kind the --known file lists\n"
+                              : "");
 }
 
 } // namespace
@@ -61,6 +82,7 @@ std::string formatJUnitReport(const RunResults& results,
   for (const DocumentResult& document : results.documents_)
     places.push_back(placeDeviations(document));
 
+  const std::map<std::string, std::string> known = knownNotes(results);
   std::string suites;
   std::size_t allTests = 0;
   std::size_t allFailures = 0;
@@ -87,6 +109,12 @@ std::string formatJUnitReport(const RunResults& results,
                  "profile\"/>\n    </testcase>\n";
         break;
       case CaseResult::Failed: {
+        const auto note = known.find(document.kind_);
+        if (note != known.end()) {
+          ++skipped;
+          cases += knownSkip(note->first, note->second);
+          break;
+        }
         ++failures;
         const std::string text = record(document);
         const std::string message =

@@ -20,7 +20,10 @@ using RecordText = std::function<std::string(const DocumentResult&)>;
 // message and text are the document's record. A document with no outcome
 // under a profile is skipped there. A document the runner could not read
 // is an error under every profile (type "not_read", the reason as message
-// and text): the runner's, not a failure of the library. Each testsuite's system-out names the
+// and text): the runner's, not a failure of the library. In a run gated by
+// --known, a document that would fail but whose kind is known is skipped
+// instead (message "known deviation: KIND", the file's note in parentheses
+// after it), so that failures are the gate's new kinds. Each testsuite's system-out names the
 // library, profile, settings and locale.
 std::string formatJUnitReport(const RunResults& results,
                               const RecordText& record);

@@ -62,6 +62,7 @@ const std::map<std::string, Sample>& samples() {
       {"--save-findings", {"found", {}, [](const RunOptions& o) {
          return o.findingsDirectory_ == "found"; }}},
       {"--minimize", {"", {}, [](const RunOptions& o) { return o.minimize_; }}},
+      {"--recursive", {"", {}, [](const RunOptions& o) { return o.recursive_; }}},
       {"--minimize-time", {"2.5", {"--minimize"}, [](const RunOptions& o) {
          return o.minimizeSeconds_ == 2.5; }}},
       {"--records", {"none", {}, [](const RunOptions& o) {
@@ -217,6 +218,8 @@ TEST(OptionsTest, MalformedValuesAndCombinationsAreRefused) {
        "--shard does not go with --merge, which runs nothing"},
       {{"--merge", "--minimize", "a.json"},
        "--minimize does not go with --merge, which runs nothing"},
+      {{"--merge", "--recursive", "a.json"},
+       "--recursive does not go with --merge, which runs nothing"},
       {{"--merge", "--minimize-time", "5", "a.json"},
        "--minimize-time does not go with --merge, which runs nothing"},
   };

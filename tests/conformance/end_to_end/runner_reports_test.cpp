@@ -38,6 +38,14 @@ const std::vector<std::pair<std::string, std::string>> kCorpus = {
 };
 const char kVersion[] = JSONCPP_VERSION_STRING;
 
+std::size_t countOf(const std::string& text, const std::string& part) {
+  std::size_t found = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos;
+       at = text.find(part, at + part.size()))
+    ++found;
+  return found;
+}
+
 // Lines that do not start with the progress line's "Checking ".
 std::string withoutProgressLines(const std::string& report) {
   std::string kept;
@@ -321,9 +329,19 @@ TEST_F(RunnerReportsTest, MergeAppliesKnownAndRecords) {
   merge.insert(merge.end(), {"--known", known, "--records", "none"});
   const RunnerRun whole = runner({"--known", known, "--records", "none", corpus_});
   ASSERT_EQ(0, whole.status_) << whole.err_;
+  merge.insert(merge.end(), {"--json", out_ + "merged.json"});
   const RunnerRun merged = runner(merge);
   EXPECT_EQ(0, merged.status_) << merged.err_;
   EXPECT_EQ(withoutProgressLines(whole.out_), merged.out_);
+  // The merged kinds are marked as the run's are.
+  simdjson::dom::parser parser;
+  const simdjson::dom::element results = parser.load(out_ + "merged.json");
+  EXPECT_TRUE(bool(results["known_gate"]));
+  std::size_t marked = 0;
+  for (simdjson::dom::object kind : results["kinds"].get_array())
+    marked += bool(kind["known"]);
+  EXPECT_EQ(4u, marked);
+  merge.resize(merge.size() - 2);
 
   merge[merge.size() - 3] = root_ + "missing.txt";
   const RunnerRun refused = runner(merge);
@@ -484,6 +502,81 @@ TEST_F(RunnerReportsTest, JUnitOfARunIsValidAndHoldsTheRecords) {
   EXPECT_EQ(recordOf(run.out_, "n_number_leading_zero.json"),
             query("string(//testsuite[@name='rfc8259']/testcase["
                   "@name='n_number_leading_zero.json']/failure)"));
+}
+
+// The kind lines of a --write-known file, and the file of the lines chosen.
+std::vector<std::string> kindLines(const std::string& file) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = file.find('\n', start)) != std::string::npos;
+       start = end + 1)
+    if (file[start] != '#') lines.push_back(file.substr(start, end - start));
+  return lines;
+}
+
+// Every report of a run gated by --known says which kinds are known: the
+// JSON marks each, the page's kinds table shows them apart, and the JUnit
+// file fails only the documents of new kinds, as the gate does.
+TEST_F(RunnerReportsTest, KnownKindsAreMarkedInEveryReport) {
+  if (std::string(XMLLINT_EXECUTABLE).empty())
+    GTEST_SKIP() << "xmllint not found (Debian package libxml2-utils)";
+  addCorpus();
+  const std::string all = root_ + "all.txt";
+  ASSERT_EQ(1, runner({"--write-known", all, corpus_}).status_);
+  // The first kind (of i_string_invalid_utf8.json) is left new.
+  const std::vector<std::string> lines = kindLines(test_files::read(all));
+  ASSERT_EQ(4u, lines.size());
+  std::string someText;
+  for (std::size_t i = 1; i < lines.size(); ++i) someText += lines[i] + "\n";
+  const std::string some = root_ + "some.txt";
+  test_files::write(some, someText);
+  const std::string json = out_ + "results.json";
+  const std::string xml = out_ + "results.xml";
+  const std::string page = out_ + "results.html";
+  const RunnerRun gated = runner(
+      {"--known", some, "--json", json, "--junit", xml, "--html", page, corpus_});
+  EXPECT_EQ(1, gated.status_) << gated.err_;
+
+  simdjson::dom::parser parser;
+  const simdjson::dom::element results = parser.load(json);
+  EXPECT_TRUE(bool(results["known_gate"]));
+  std::vector<std::string> kinds;
+  for (simdjson::dom::object kind : results["kinds"].get_array()) {
+    kinds.push_back(std::string(std::string_view(kind["kind"])));
+    EXPECT_EQ(kinds.size() > 1, bool(kind["known"])) << kinds.back();
+  }
+  ASSERT_EQ(4u, kinds.size());
+
+  const std::string html = test_files::read(page);
+  EXPECT_NE(std::string::npos, html.find("<th>Reproducer</th><th>Gate</th>"));
+  EXPECT_EQ(1u, countOf(html, "<tr class=\"new\">"));
+  EXPECT_EQ(3u, countOf(html, "<tr class=\"known\">"));
+
+  run_program::Options validation;
+  validation.argv_ = {XMLLINT_EXECUTABLE, "--noout", "--schema",
+                      std::string(REPORTS_TEST_DATA) + "/junit.xsd", xml};
+  const run_program::Result checked = run_program::run(validation);
+  EXPECT_EQ(0, checked.status_) << checked.out_ << checked.err_;
+  const auto query = [](const std::string& file, const std::string& expression) {
+    int status = 0;
+    return external_program::xpath(XMLLINT_EXECUTABLE, file, expression, false, status);
+  };
+  EXPECT_EQ("1", query(xml, "count(//failure)"));
+  EXPECT_EQ("1", query(xml, "count(//testcase[@name='i_string_invalid_utf8.json']/failure)"));
+  EXPECT_EQ("3", query(xml, "count(//skipped[starts-with(@message, 'known deviation: ')])"));
+  EXPECT_EQ("known deviation: " + kinds[2] + " (1 document(s), first n_number_leading_zero.json)",
+            query(xml, "string(//testcase[@name='n_number_leading_zero.json']/skipped/@message)"));
+  for (const char* at : {"/testsuites", "//testsuite[@name='rfc8259']"}) {
+    EXPECT_EQ("1", query(xml, "string(" + std::string(at) + "/@failures)")) << at;
+    EXPECT_EQ("3", query(xml, "string(" + std::string(at) + "/@skipped)")) << at;
+  }
+
+  // Every kind known: the gate passes, and so does the JUnit file.
+  const RunnerRun passed = runner({"--known", all, "--junit", xml, corpus_});
+  EXPECT_EQ(0, passed.status_) << passed.err_;
+  EXPECT_EQ("0", query(xml, "count(//failure)"));
+  EXPECT_EQ("0", query(xml, "string(/testsuites/@failures)"));
+  EXPECT_EQ("4", query(xml, "string(/testsuites/@skipped)"));
 }
 
 TEST_F(RunnerReportsTest, HtmlOfARunInABrowser) {

@@ -150,6 +150,55 @@ TEST_F(UnreadInputsTest, EntriesThatCannotBeReadAreListedAndTheRunIsOpen) {
 // Under --baseline a document not read still has its record, which the
 // message on standard error points at; a document that was read and now
 // is not (or the reverse) is listed alone as that change.
+// --recursive walks a tree: nested and hidden directories, documents in
+// bytewise order of their path under PATH (their "path"), a link to a
+// directory not followed, a FIFO deep down not read, a hard link checked once.
+TEST_F(UnreadInputsTest, RecursiveWalksTheTreeButNotLinksToDirectories) {
+  for (const char* directory : {"a/b", ".hidden", "c", "outside"})
+    fs::create_directories(corpus_ + directory);
+  test_files::write(corpus_ + "a/b/y_deep.json", "[1]");
+  test_files::write(corpus_ + "a/n_mid.json", "[01]");
+  test_files::write(corpus_ + ".hidden/y_hidden.json", "[2]");
+  test_files::write(corpus_ + "outside/y_out.json", "[3]");
+  ASSERT_EQ(0, mkfifo((corpus_ + "c/y_fifo.json").c_str(), 0600));
+  fs::create_directory_symlink("../outside", corpus_ + "a/link");
+  fs::create_directory_symlink("a", corpus_ + "loop");
+  fs::create_hard_link(corpus_ + "a/n_mid.json", corpus_ + "c/n_again.json");
+
+  const RunnerRun flat = runner({corpus_});
+  EXPECT_EQ(2, flat.status_);
+  EXPECT_THAT(flat.err_, HasSubstr(corpus_ + " holds no .json file\n"));
+
+  const std::string json = root_ + "results.json";
+  const RunnerRun walked = runner({"--recursive", "--json", json, corpus_});
+  EXPECT_EQ(2, walked.status_) << walked.err_;
+  EXPECT_THAT(walked.out_, HasSubstr("* c/y_fifo.json not read:\n  Reason    : a FIFO\n"));
+  EXPECT_THAT(walked.out_, HasSubstr("Note: " + corpus_ + "c/n_again.json is the same file as " +
+                                     corpus_ + "a/n_mid.json: checked once\n"));
+  // The documents' paths, before the duplicates' own.
+  std::string results = test_files::read(json);
+  results = results.substr(0, results.find("\"duplicates\""));
+  std::vector<std::string> paths;
+  for (std::size_t at = results.find("\"path\": \""); at != std::string::npos;
+       at = results.find("\"path\": \"", at + 1)) {
+    const std::size_t start = at + 9;
+    if (results.compare(start, 1, "\"") == 0) continue;  // a value check's path
+    paths.push_back(results.substr(start, results.find('"', start) - start));
+  }
+  EXPECT_EQ((std::vector<std::string>{".hidden/y_hidden.json", "a/b/y_deep.json",
+                                      "a/n_mid.json", "c/y_fifo.json",
+                                      "outside/y_out.json"}),
+            paths);
+}
+
+TEST_F(UnreadInputsTest, RecursiveSaysWhenTheTreeHoldsNoDocument) {
+  fs::create_directories(corpus_ + "a/b");
+  test_files::write(corpus_ + "a/b/notes.txt", "x");
+  const RunnerRun run = runner({"--recursive", corpus_});
+  EXPECT_EQ(2, run.status_);
+  EXPECT_THAT(run.err_, HasSubstr(corpus_ + " holds no .json file in its tree\n"));
+}
+
 TEST_F(UnreadInputsTest, ABaselineRunShowsTheRecordOfADocumentNotRead) {
   test_files::write(corpus_ + "y_a.json", "[1]");
   test_files::write(corpus_ + "y_b.json", "[2]");

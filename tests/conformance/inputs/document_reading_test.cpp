@@ -28,7 +28,7 @@ TEST(DocumentReadingTest, AFileThatChangedSizeSinceItWasListedIsNotRead) {
   std::vector<DocumentRef> files;
   std::vector<conformance::Duplicate> duplicates;
   std::string error;
-  ASSERT_TRUE(conformance::collectDocuments({directory.string()}, files, duplicates,
+  ASSERT_TRUE(conformance::collectDocuments({directory.string()}, false, files, duplicates,
                                             error))
       << error;
   const DocumentList documents(files);
