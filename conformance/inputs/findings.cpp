@@ -48,12 +48,8 @@ std::vector<std::string> uniqueFindingNames(const DocumentList& documents) {
   std::vector<bool> placed(names.size());
   for (std::size_t i = 0; i < names.size(); ++i)
     placed[i] = names[i] == documents.ref(i).file_ && taken.insert(names[i]).second;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (placed[i] || taken.insert(names[i]).second) continue;
-    std::size_t number = 2;
-    while (!taken.insert(numberedName(names[i], number)).second) ++number;
-    names[i] = numberedName(names[i], number);
-  }
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (!placed[i]) names[i] = takeName(names[i], taken);
   return names;
 }
 

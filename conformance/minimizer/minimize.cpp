@@ -18,6 +18,7 @@
 #include <cstring>
 #include <new>
 #include <set>
+#include <unordered_set>
 #include <vector>
 
 namespace conformance {
@@ -184,13 +185,8 @@ namespace {
 // kindFileName, made unique among the names taken: two kinds can share a
 // slug, and NAME.json then becomes NAME_2.json, NAME_3.json...
 std::string uniqueKindFileName(const DocumentResult& judged,
-                               std::set<std::string>& taken) {
-  const std::string name = kindFileName(judged);
-  if (taken.insert(name).second) return name;
-  for (std::size_t number = 2;; ++number) {
-    const std::string numbered = numberedName(name, number);
-    if (taken.insert(numbered).second) return numbered;
-  }
+                               std::unordered_set<std::string>& taken) {
+  return takeName(kindFileName(judged), taken);
 }
 
 bool saveReproducer(const std::string& directory, const std::string& name,
@@ -245,7 +241,7 @@ std::string reproducerDirectory(const std::string& findingsDirectory) {
 bool minimizeKinds(const MinimizeWorkers& workers, double seconds,
                    const std::string& findingsDirectory, RunResults& results,
                    std::string& error) {
-  std::set<std::string> taken;
+  std::unordered_set<std::string> taken;
   for (KindEntry& entry : results.kinds_) {
     DocumentResult judged;
     try {

@@ -49,4 +49,12 @@ std::string numberedName(const std::string& name, std::size_t number) {
                     name.substr(dot));
 }
 
+std::string takeName(const std::string& name, std::unordered_set<std::string>& taken) {
+  if (taken.insert(name).second) return name;
+  for (std::size_t number = 2;; ++number) {
+    std::string numbered = numberedName(name, number);
+    if (taken.insert(numbered).second) return numbered;
+  }
+}
+
 } // namespace conformance

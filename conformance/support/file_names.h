@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <unordered_set>
 
 namespace conformance {
 
@@ -22,6 +23,10 @@ std::string fittedName(const std::string& name);
 
 // NAME.EXT as NAME_N.EXT, fitted.
 std::string numberedName(const std::string& name, std::size_t number);
+
+// NAME when it is not taken, else the first of NAME_2, NAME_3, ... that is
+// not; the name returned is taken from then on.
+std::string takeName(const std::string& name, std::unordered_set<std::string>& taken);
 
 } // namespace conformance
 
