@@ -1,0 +1,48 @@
+#include "model/contract.h"
+
+namespace conformance {
+
+const std::vector<ProfileContract>& profileContracts() {
+  static const std::vector<ProfileContract> contracts = {
+      {"rfc8259", false, false, false,
+       "the RFC 8259 grammar: valid accepted, invalid refused"},
+      {"strict", true, true, false,
+       "the grammar, and also refused: a scalar at the top,\n"
+       "a duplicate name (what strictMode promises)"},
+      {"default", false, false, true,
+       "every valid document accepted; it may accept more"},
+      {"legacy", true, false, true,
+       "every valid document with an array or object at the\n"
+       "top accepted (Features::strictMode's strictRoot); it\n"
+       "may accept more"},
+  };
+  return contracts;
+}
+
+const ProfileContract* contractOf(const std::string& profile) {
+  for (const ProfileContract& contract : profileContracts())
+    if (profile == contract.profile_) return &contract;
+  return nullptr;
+}
+
+bool refusesBeyondGrammar(const ProfileContract& contract) {
+  return contract.refusesScalarRoot_ || contract.refusesDuplicateName_;
+}
+
+std::string refusedTrait(const DocumentResult& result,
+                         const ProfileContract& contract) {
+  if (contract.refusesScalarRoot_ && result.scalarRoot_) return "scalar at the top";
+  if (contract.refusesDuplicateName_ && result.duplicateName_)
+    return "duplicate name";
+  return std::string();
+}
+
+Expectation judgedExpectation(const DocumentResult& result,
+                              const ProfileContract& contract) {
+  if (result.expected_ == Expectation::Reject)
+    return contract.mayAcceptMore_ ? Expectation::Either : Expectation::Reject;
+  if (!refusedTrait(result, contract).empty()) return Expectation::Reject;
+  return result.expected_;
+}
+
+} // namespace conformance
