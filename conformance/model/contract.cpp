@@ -5,16 +5,20 @@ namespace conformance {
 const std::vector<ProfileContract>& profileContracts() {
   static const std::vector<ProfileContract> contracts = {
       {"rfc8259", false, false, false,
-       "the RFC 8259 grammar: valid accepted, invalid refused"},
+       "the RFC 8259 grammar: valid documents\n"
+       "accepted, invalid ones refused"},
       {"strict", true, true, false,
-       "the grammar, and also refused: a scalar at the top,\n"
-       "a duplicate name (what strictMode promises)"},
+       "the grammar, and refused besides (as\n"
+       "strictMode promises): a scalar at the\n"
+       "top, a name given twice"},
       {"default", false, false, true,
-       "every valid document accepted; it may accept more"},
+       "every valid document accepted; it may\n"
+       "accept more"},
       {"legacy", true, false, true,
-       "every valid document with an array or object at the\n"
-       "top accepted (Features::strictMode's strictRoot); it\n"
-       "may accept more"},
+       "every valid document with an array or\n"
+       "object at the top accepted, a scalar at\n"
+       "the top refused (strictRoot); it may\n"
+       "accept more"},
   };
   return contracts;
 }
