@@ -5,9 +5,13 @@
 #include "checks/value_change.h"
 #include "checks/value_comparison.h"
 
+#include "model/contract.h"
+
 #include <json/json.h>
 
 #include <new>
+#include <set>
+#include <string_view>
 
 namespace conformance {
 
@@ -17,17 +21,48 @@ void cut(std::string& text, std::size_t size) {
   if (text.size() > size) text.resize(size);
 }
 
-std::size_t judgedIndex(const std::vector<Profile>& profiles) {
+std::size_t judgedIndex(const std::vector<Profile>& profiles,
+                        const std::string& judged) {
   for (std::size_t i = 0; i < profiles.size(); ++i)
-    if (profiles[i].name_ == kJudgedProfile) return i;
+    if (profiles[i].name_ == judged) return i;
   return profiles.size();
+}
+
+bool hasDuplicateName(simdjson::dom::element element) {
+  if (element.is_array()) {
+    for (simdjson::dom::element item : element.get_array().value_unsafe())
+      if (hasDuplicateName(item)) return true;
+    return false;
+  }
+  if (!element.is_object()) return false;
+  std::set<std::string_view> names;
+  for (simdjson::dom::key_value_pair member : element.get_object().value_unsafe())
+    if (!names.insert(member.key).second || hasDuplicateName(member.value))
+      return true;
+  return false;
+}
+
+// What a contract may refuse beyond the grammar, read from the reference's
+// tree; of a text it refused for a limit, only what the first byte tells.
+void measureTraits(const ReferenceParser& reference, const std::string& bytes,
+                   DocumentResult& result) {
+  if (reference.hasTree()) {
+    const simdjson::dom::element tree = reference.tree();
+    result.scalarRoot_ = !tree.is_array() && !tree.is_object();
+    result.duplicateName_ = hasDuplicateName(tree);
+  } else if (result.reference_.outcome_ == ReferenceOutcome::Limit) {
+    const std::size_t first = bytes.find_first_not_of(" \t\n\r");
+    result.scalarRoot_ = first != std::string::npos && bytes[first] != '[' &&
+                         bytes[first] != '{';
+  }
 }
 
 } // namespace
 
-std::vector<Step> planSteps(const std::vector<Profile>& profiles) {
+std::vector<Step> planSteps(const std::vector<Profile>& profiles,
+                            const std::string& judgedProfile) {
   std::vector<Step> steps;
-  const std::size_t judged = judgedIndex(profiles);
+  const std::size_t judged = judgedIndex(profiles, judgedProfile);
   const bool judging = judged < profiles.size();
   if (judging) {
     steps.push_back({StepKind::Parse, judged});
@@ -108,7 +143,8 @@ void copyStepResult(const Step& step, const DocumentResult& from,
 
 class StepRunner::Work {
 public:
-  Work(const std::vector<Profile>& profiles, const std::vector<Step>& steps);
+  Work(const std::vector<Profile>& profiles, const std::vector<Step>& steps,
+       const std::string& judged);
 
   bool runDocument(std::uint32_t document, const std::string& bytes,
                    bool exactText, std::uint32_t skippedSteps,
@@ -128,11 +164,13 @@ private:
   Json::StreamWriterBuilder styledWriter_;
   Json::StreamWriterBuilder compactWriter_;  // "indentation" ""
   std::size_t judged_;  // index of the judged profile, or readers_.size()
+  bool measureTraits_;  // the judged contract refuses more than the grammar
 };
 
 StepRunner::StepRunner(const std::vector<Profile>& profiles,
-                       const std::vector<Step>& steps)
-    : work_(std::make_unique<Work>(profiles, steps)) {}
+                       const std::vector<Step>& steps,
+                       const std::string& judged)
+    : work_(std::make_unique<Work>(profiles, steps, judged)) {}
 
 StepRunner::~StepRunner() = default;
 
@@ -144,8 +182,9 @@ bool StepRunner::runDocument(std::uint32_t document, const std::string& bytes,
 }
 
 StepRunner::Work::Work(const std::vector<Profile>& profiles,
-                       const std::vector<Step>& steps)
-    : steps_(steps), judged_(judgedIndex(profiles)) {
+                       const std::vector<Step>& steps, const std::string& judged)
+    : steps_(steps), judged_(judgedIndex(profiles, judged)),
+      measureTraits_(contractOf(judged) && refusesBeyondGrammar(*contractOf(judged))) {
   compactWriter_["indentation"] = "";
   for (const Profile& profile : profiles)
     readers_.push_back(std::make_unique<ProfileReader>(profile));
@@ -195,6 +234,7 @@ bool StepRunner::Work::runDocument(std::uint32_t document,
           result.grammarRule_ = brokenRule(bytes.data(), bytes.size());
         referenceAccepted =
             result.reference_.outcome_ == ReferenceOutcome::Accepted;
+        if (measureTraits_) measureTraits(reference_, bytes, result);
         break;
       case StepKind::Values:
         result.values_ = compareValues(judgedValue, reference_.tree());

@@ -34,7 +34,8 @@ struct Step {
 // it read: the round trip, the reference's parse (every document, with or
 // without the judged profile), the comparison and the text; then the other
 // profiles.
-std::vector<Step> planSteps(const std::vector<Profile>& profiles);
+std::vector<Step> planSteps(const std::vector<Profile>& profiles,
+                            const std::string& judged = kJudgedProfile);
 
 // Reports keep this many bytes of a document and of a written text.
 constexpr std::size_t kHeadSize = 200;
@@ -67,8 +68,11 @@ public:
 // profile made up front.
 class StepRunner {
 public:
+  // judged: the profile whose value the checks use, and whose contract
+  // says what to measure (contract.h).
   StepRunner(const std::vector<Profile>& profiles,
-             const std::vector<Step>& steps);  // may throw (settings)
+             const std::vector<Step>& steps,
+             const std::string& judged = kJudgedProfile);  // may throw (settings)
   ~StepRunner();
 
   // Runs every step not in skippedSteps on the bytes, filling result (whose

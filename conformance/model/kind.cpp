@@ -1,5 +1,7 @@
 #include "model/kind.h"
 
+#include "model/contract.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -110,6 +112,7 @@ std::string acceptancePart(const DocumentResult& result, const Finding& finding)
   switch (finding.fault_) {
   case Fault::Threw: return "threw: " + messageKind(judged.detail_);
   case Fault::RejectedValid: return "rejected: " + messageKind(judged.detail_);
+  case Fault::AcceptedRefused: return "accepted: " + refusedTrait(result, *contractOf(judged.profile_));
   default:
     return "accepted: " + (result.grammarRule_.empty() ? std::string("no rule broken")
                                                        : result.grammarRule_);

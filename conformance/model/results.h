@@ -24,7 +24,7 @@ enum class Expectation { Accept, Reject, Either };
 enum class Outcome { Accepted, Rejected, Threw, Crashed, TimedOut };
 
 // The profile acceptance is judged on, and the round trip, value and text
-// checks run under.
+// checks run under, when --judge does not choose another (contract.h).
 extern const char* const kJudgedProfile;  // "rfc8259"
 
 struct ProfileOutcome {
@@ -99,6 +99,9 @@ enum class Fault {
   TimedOut,         // any check
   Changed,          // RoundTrip: the value; Text: the r_ text
   Differs,          // Values: the tree is not the reference's
+  // Parse, judged profile: took a document RFC 8259 allows but the
+  // profile's contract refuses (contract.h)
+  AcceptedRefused,
 };
 
 struct Finding {
@@ -142,6 +145,10 @@ struct DocumentResult {
   // The first rule of the RFC 8259 grammar the document breaks, when the
   // reference refused it (rfc8259_grammar.h); empty for a JSON text.
   std::string grammarRule_;
+  // What a judged profile's contract may refuse though RFC 8259 allows it,
+  // measured only when the judged contract refuses it (contract.h).
+  bool scalarRoot_ = false;     // the top value is no array or object
+  bool duplicateName_ = false;  // an object gives a name twice
   // What went wrong, as a key that is the same for the same fault on any
   // document (kind.h); empty when the document conforms.
   std::string kind_;
@@ -179,6 +186,7 @@ struct RunResults {
   // --setting KEY=VALUE as given, VALUE as JSON text, in command-line order.
   std::vector<std::pair<std::string, std::string>> settings_;
   std::string locale_ = "C";
+  std::string judged_ = kJudgedProfile;  // --judge
   std::vector<DocumentResult> documents_;  // in run order
   // The deviation kinds, in the order their first documents ran; empty
   // when the run kept no tally (then the reports count documents_).
@@ -255,7 +263,8 @@ inline constexpr EnumName<Fault> kFaultNames[] = {
     {Fault::OverMemoryCap, "over_memory_cap"},
     {Fault::TimedOut, "timed_out"},
     {Fault::Changed, "changed"},
-    {Fault::Differs, "differs"}};
+    {Fault::Differs, "differs"},
+    {Fault::AcceptedRefused, "accepted_refused"}};
 
 // The table of an enum, found by its type.
 template <typename Enum> struct EnumNames;

@@ -130,6 +130,9 @@ void visitDocument(V& v, D& d, bool sharded) {
   v.bytes(when(!d.savedAs_.empty(), "saved_as", Source::Worker), d.savedAs_);
   v.text(when(!d.grammarRule_.empty(), "grammar_rule", Source::Worker),
          d.grammarRule_);
+  v.flag(when(d.scalarRoot_, "scalar_root", Source::Worker), d.scalarRoot_);
+  v.flag(when(d.duplicateName_, "duplicate_name", Source::Worker),
+         d.duplicateName_);
   v.choice(when(!d.expectedByName_, "expected_by", Source::Parent),
            d.expectedByName_, "name", "reference");
 }
@@ -177,6 +180,9 @@ void visitRun(V& v, R& run, K& kinds) {
   v.strings(required("profiles", Source::Parent), run.profiles_);
   v.settings(always("settings", Source::Parent), run.settings_);
   v.text(always("locale", Source::Parent), run.locale_);
+  // Only when not the default, so that a default run's output stays as it was.
+  v.text(when(run.judged_ != kJudgedProfile, "judged", Source::Parent),
+         run.judged_);
   v.nested(when(run.shardCount_ != 0, "shard", Source::Parent), run,
            [](auto& w, auto& part) { visitShard(w, part); });
   // After "shard": a reader knows by then whether the run was split.

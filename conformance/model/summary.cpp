@@ -12,11 +12,31 @@ void RunSummary::add(const DocumentResult& judged) {
   if (textChanged(judged)) ++textChanges_;
 }
 
-RunSummary summarize(const std::vector<DocumentResult>& documents) {
+RunSummary summarize(const std::vector<DocumentResult>& documents,
+                      const std::string& judged) {
   RunSummary summary;
+  summary.judged_ = judged;
   for (const DocumentResult& document : documents) summary.add(document);
   return summary;
 }
+
+namespace {
+
+std::string knownPart(const RunSummary& summary) {
+  if (summary.newKinds_.empty())
+    return "all of " + std::to_string(summary.kinds_) + " known kinds";
+  std::string added = std::to_string(summary.newKinds_.size()) + " new of " +
+                      std::to_string(summary.kinds_) + " kinds: ";
+  for (std::size_t i = 0; i < summary.newKinds_.size(); ++i)
+    added += (i == 0 ? "" : "; ") + summary.newKinds_[i];
+  return added;
+}
+
+std::string judgedPart(const RunSummary& summary) {
+  return "judged under " + summary.judged_;
+}
+
+} // namespace
 
 std::vector<std::string> summaryParts(const RunSummary& summary) {
   std::vector<std::string> parts;
@@ -25,22 +45,19 @@ std::vector<std::string> summaryParts(const RunSummary& summary) {
   if (summary.textChanges_ > 0)
     parts.push_back(std::to_string(summary.textChanges_) + " text change(s)");
   if (summary.notRead_ > 0) parts.push_back(std::to_string(summary.notRead_) + " not read");
-  if (!summary.knownGiven_) return parts;
-  if (summary.newKinds_.empty()) {
-    parts.push_back("all of " + std::to_string(summary.kinds_) + " known kinds");
-    return parts;
-  }
-  std::string added = std::to_string(summary.newKinds_.size()) + " new of " +
-                      std::to_string(summary.kinds_) + " kinds: ";
-  for (std::size_t i = 0; i < summary.newKinds_.size(); ++i)
-    added += (i == 0 ? "" : "; ") + summary.newKinds_[i];
-  parts.push_back(added);
+  if (summary.knownGiven_) parts.push_back(knownPart(summary));
+  if (summary.judged_ != kJudgedProfile)
+    parts.push_back(judgedPart(summary));
   return parts;
 }
 
 std::string summaryLine(const RunSummary& summary) {
   const std::string total = std::to_string(summary.documents_);
-  if (summary.conforming_ == summary.documents_) return "All " + total + " documents conform";
+  const std::string judged =
+      summary.judged_ == kJudgedProfile ? "" : judgedPart(summary);
+  if (summary.conforming_ == summary.documents_)
+    return "All " + total + " documents conform" +
+           (judged.empty() ? "" : " (" + judged + ")");
   std::string counted;
   for (const std::string& part : summaryParts(summary))
     counted += (counted.empty() ? "" : ", ") + part;

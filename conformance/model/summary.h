@@ -25,6 +25,7 @@ struct RunSummary {
   std::size_t deviations_ = 0;   // a finding besides a changed r_ text
   std::size_t textChanges_ = 0;  // r_ documents whose text changed
   std::size_t notRead_ = 0;      // documents the runner could not read
+  std::string judged_ = kJudgedProfile;  // the profile acceptance is judged on
   // Under --known: the run's kinds, and those not in the file.
   bool knownGiven_ = false;
   std::size_t kinds_ = 0;
@@ -35,16 +36,19 @@ struct RunSummary {
 };
 
 // The summary of judged documents (a run that kept them all, a merge).
-RunSummary summarize(const std::vector<DocumentResult>& documents);
+RunSummary summarize(const std::vector<DocumentResult>& documents,
+                      const std::string& judged = kJudgedProfile);
 
 // What the summary counts besides the conforming documents, in the words
 // every report uses: "8 deviation(s)", "4 text change(s)", "1 not read",
-// and under --known "all of 9 known kinds" or "2 new of 11 kinds: K; K".
+// under --known "all of 9 known kinds" or "2 new of 11 kinds: K; K", and
+// last "judged under strict" when the judged profile is not rfc8259.
 // A document can be counted both as a deviation and a text change.
 std::vector<std::string> summaryParts(const RunSummary& summary);
 
 // "All 212 documents conform", or "204/212 documents conform (PARTS)" with
-// the parts joined by ", ": the text report's last line, without its line
+// the parts joined by ", " ("All 212 documents conform (judged under
+// strict)" when the judged profile is not rfc8259): the text report's last line, without its line
 // feed, and the run's summary in every other report.
 std::string summaryLine(const RunSummary& summary);
 

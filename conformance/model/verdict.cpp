@@ -1,5 +1,6 @@
 #include "model/verdict.h"
 
+#include "model/contract.h"
 #include "model/kind.h"
 #include "support/escape.h"
 
@@ -26,19 +27,23 @@ void add(std::vector<Finding>& findings, Check check, Fault fault,
   findings.push_back(finding);
 }
 
-// Under the judged profile: the outcome RFC 8259 asks for, and no throw.
-void findAcceptance(const DocumentResult& result, std::vector<Finding>& findings) {
-  for (std::size_t i = 0; i < result.outcomes_.size(); ++i) {
+// Under the judged profile: the outcome its contract asks for, and no throw.
+void findAcceptance(const DocumentResult& result, const std::string& judgedName,
+                    std::vector<Finding>& findings) {
+  const ProfileContract* contract = contractOf(judgedName);
+  for (std::size_t i = 0; contract && i < result.outcomes_.size(); ++i) {
     const ProfileOutcome& judged = result.outcomes_[i];
-    if (judged.profile_ != kJudgedProfile) continue;
+    if (judged.profile_ != judgedName) continue;
+    const Expectation expected = judgedExpectation(result, *contract);
     if (judged.outcome_ == Outcome::Threw)
       add(findings, Check::Parse, Fault::Threw, i);
-    else if (result.expected_ == Expectation::Accept &&
-             judged.outcome_ == Outcome::Rejected)
+    else if (expected == Expectation::Accept && judged.outcome_ == Outcome::Rejected)
       add(findings, Check::Parse, Fault::RejectedValid, i);
-    else if (result.expected_ == Expectation::Reject &&
-             judged.outcome_ == Outcome::Accepted)
-      add(findings, Check::Parse, Fault::AcceptedInvalid, i);
+    else if (expected == Expectation::Reject && judged.outcome_ == Outcome::Accepted)
+      add(findings, Check::Parse,
+          result.expected_ == Expectation::Reject ? Fault::AcceptedInvalid
+                                                  : Fault::AcceptedRefused,
+          i);
   }
 }
 
@@ -92,6 +97,9 @@ std::string parseReason(const DocumentResult& result, const Finding& finding) {
   case Fault::Threw: return "threw instead of reporting an error";
   case Fault::RejectedValid: return "rejected a document RFC 8259 allows";
   case Fault::AcceptedInvalid: return "accepted a document RFC 8259 forbids";
+  case Fault::AcceptedRefused:
+    return "accepted a document " + profile + " must refuse (" +
+           refusedTrait(result, *contractOf(profile)) + ")";
   case Fault::TimedOut: return "ran past the time limit under " + profile;
   default: return "crashed under " + profile;
   }
@@ -125,13 +133,13 @@ std::string checkReason(const DocumentResult& result, const Finding& finding) {
 
 } // namespace
 
-void judgeDocument(DocumentResult& result) {
+void judgeDocument(DocumentResult& result, const std::string& judged) {
   result.findings_.clear();
   // The runner's failure, not the library's: nothing of it was run.
   if (result.notRead_.empty()) {
     if (!result.expectedByName_)
       result.expected_ = referenceExpectation(result.reference_.outcome_);
-    findAcceptance(result, result.findings_);
+    findAcceptance(result, judged, result.findings_);
     findProfileEnds(result, result.findings_);
     findChecks(result, result.findings_);
   }

@@ -14,9 +14,9 @@ namespace conformance {
 // - a document without a prefix (expectedByName_ false) takes the
 //   reference's verdict as expected_: accept, reject, or either when the
 //   reference refused it for a limit of its own or did not run;
-// - under the judged profile (rfc8259, when run), a document expected to be
-//   accepted must be, one expected to be rejected must be, and no document
-//   may make it throw;
+// - under the judged profile (--judge, rfc8259 by default), a document its
+//   contract (contract.h) expects to be accepted must be, one it expects to
+//   be rejected must be, and no document may make it throw;
 // - under every profile, a crash or a time-out deviates;
 // - a round trip that changed the value, crashed or timed out deviates;
 // - a tree that differs from the reference's deviates, and so does a
@@ -24,7 +24,8 @@ namespace conformance {
 // - an r_ document whose compact text is not its own bytes deviates (a
 //   text change: one finding of its own, counted apart in the summaries),
 //   and so does a text writer that crashed or timed out.
-void judgeDocument(DocumentResult& result);
+void judgeDocument(DocumentResult& result,
+                   const std::string& judged = kJudgedProfile);
 
 // Sets deviates_, reasons_ and kind_ from findings_ (and expected_ from the
 // reference's verdict for a name without prefix): what a judged document

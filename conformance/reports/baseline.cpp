@@ -189,9 +189,12 @@ std::vector<std::string> setupNotes(const RunResults& baseline,
                     " (not compared)");
   if (!onlyNow.empty())
     notes.push_back("Profiles only in this run: " + onlyNow + " (not compared)");
+  if (baseline.judged_ != current.judged_)
+    notes.push_back("Judged under " + baseline.judged_ + " in the baseline, under " +
+                    current.judged_ + " in this run: verdicts are not alike");
   if (!compareChecks)
-    notes.push_back("Round trip, value and text checks (run under rfc8259) not "
-                    "compared");
+    notes.push_back("Round trip, value and text checks (run under " +
+                    current.judged_ + ") not compared");
   const std::string settings = settingsChanges(baseline, current);
   if (!settings.empty()) notes.push_back("Settings differ: " + settings);
   if (baseline.locale_ != current.locale_)
@@ -292,8 +295,11 @@ BaselineDifferences baselineDifferences(const RunResults& baseline,
   BaselineDifferences differences;
   differences.baselineLibrary_ = baseline.library_;
   differences.currentLibrary_ = current.library_;
-  const bool compareChecks = contains(baseline.profiles_, kJudgedProfile) &&
-                             contains(current.profiles_, kJudgedProfile);
+  // The checks run on the judged profile's value: comparable when both runs
+  // judged the same profile, and ran it.
+  const bool compareChecks = baseline.judged_ == current.judged_ &&
+                             contains(baseline.profiles_, current.judged_) &&
+                             contains(current.profiles_, current.judged_);
   differences.notes_ = setupNotes(baseline, current, compareChecks);
   Shard keepBefore;
   Shard keepNow;

@@ -219,7 +219,7 @@ std::string jsonString(const std::string& text) {
 
 std::string formatJsonReport(const RunResults& results) {
   JsonWriter json;
-  const RunSummary summary = summarize(results.documents_);
+  const RunSummary summary = summarize(results.documents_, results.judged_);
 
   json.open('{');
   json.newline(2);

@@ -70,6 +70,8 @@ std::string runDifference(const RunResults& first, const RunResults& other) {
     return "settings " + settingsText(other) + ", not " + settingsText(first);
   if (other.locale_ != first.locale_)
     return "locale " + other.locale_ + ", not " + first.locale_;
+  if (other.judged_ != first.judged_)
+    return "judged under " + other.judged_ + ", not " + first.judged_;
   return limitDifference(first, other);
 }
 
@@ -230,6 +232,7 @@ bool mergeShards(const std::vector<ShardResults>& shards, RunResults& merged,
   merged.profiles_ = first.profiles_;
   merged.settings_ = first.settings_;
   merged.locale_ = first.locale_;
+  merged.judged_ = first.judged_;
   merged.duplicates_ = first.duplicates_;  // listed before the run was split
   merged.documents_.reserve(placed.size());
   for (const Placed& item : placed)

@@ -3,12 +3,14 @@
 #include "support/bounded_read.h"
 #include "support/escape.h"
 #include "support/utf8.h"
+#include "model/contract.h"
 #include "model/kind.h"
 #include "model/results_schema.h"
 #include "model/verdict.h"
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -210,9 +212,10 @@ bool readOutcomes(object outcomes, const std::string& where,
 class SchemaReader {
 public:
   SchemaReader(object fields, std::string where,
-               const std::vector<std::string>& profiles, std::string& error)
+               const std::vector<std::string>& profiles, std::string& error,
+               const std::string& judged)
       : fields_(fields, where, error), where_(std::move(where)),
-        profiles_(profiles), error_(error) {}
+        profiles_(profiles), judged_(judged), error_(error) {}
 
   bool ok() const { return ok_; }
   bool found(const char* name) const { return found_.count(name) != 0; }
@@ -258,7 +261,7 @@ public:
         !done(field, fields_.objectField(field.name_, field.required_, inner)) ||
         !fields_.found())
       return;
-    SchemaReader reader(inner, place(field.name_), profiles_, error_);
+    SchemaReader reader(inner, place(field.name_), profiles_, error_, judged_);
     visit(reader, part);
     ok_ = reader.ok() && checkPart(reader, part);
   }
@@ -308,6 +311,7 @@ private:
   FieldReader fields_;
   std::string where_;
   const std::vector<std::string>& profiles_;
+  const std::string& judged_;  // the run's, read before its documents
   std::string& error_;
   std::set<std::string> found_;
   bool ok_ = true;
@@ -353,7 +357,7 @@ void SchemaReader::records(const Field& field, std::vector<Record>& items,
     }
     Record record;
     if constexpr (std::is_same_v<Record, DocumentResult>) record.index_ = position;
-    SchemaReader reader(fields, where, profiles_, error_);
+    SchemaReader reader(fields, where, profiles_, error_, judged_);
     visit(reader, record);
     ok_ = reader.ok() && checkPart(reader, record);
     if (!ok_) return;
@@ -377,7 +381,7 @@ bool SchemaReader::checkPart(SchemaReader& reader, RunResults& run) {
 bool SchemaReader::checkVerdict(SchemaReader& reader, DocumentResult& document) {
   const bool recordedDeviates = document.deviates_;
   const std::string recordedKind = document.kind_;
-  judgeDocument(document);
+  judgeDocument(document, reader.judged_);
   if (recordedDeviates != document.deviates_)
     return reader.fail("deviates", recordedDeviates
                                        ? "true, but no outcome deviates"
@@ -447,7 +451,8 @@ bool readOutcomes(object outcomes, const std::string& where,
       error = memberWhere + ": not an object";
       return false;
     }
-    SchemaReader reader(fields, memberWhere, profiles, error);
+    const std::string noJudge;  // an outcome is not judged alone
+    SchemaReader reader(fields, memberWhere, profiles, error, noJudge);
     visitProfileOutcome(reader, outcome);
     if (!reader.ok()) return false;
     results.push_back(std::move(outcome));
@@ -473,6 +478,20 @@ bool checkRunTexts(const RunResults& run, std::string& error) {
   return true;
 }
 
+// The judged profile is one with a contract, and one the run ran (a file
+// without "judged" may come from a runner that judged nothing then).
+bool checkJudged(const RunResults& run, std::string& error) {
+  if (contractOf(run.judged_) == nullptr)
+    error = "judged: unknown profile \"" + escapeBytes(run.judged_) + "\"";
+  else if (run.judged_ != kJudgedProfile &&
+           std::find(run.profiles_.begin(), run.profiles_.end(), run.judged_) ==
+           run.profiles_.end())
+    error = "judged: " + run.judged_ + ", not one of the run's \"profiles\"";
+  else
+    return true;
+  return false;
+}
+
 bool readRun(object top, RunResults& results, std::string& error) {
   FieldReader reader(top, "", error);
   std::string format;
@@ -488,9 +507,10 @@ bool readRun(object top, RunResults& results, std::string& error) {
     return reader.fail("version", std::to_string(version) +
                                       ", this program reads version " +
                                       std::to_string(kResultsVersion));
-  SchemaReader fields(top, "", results.profiles_, error);
+  SchemaReader fields(top, "", results.profiles_, error, results.judged_);
   visitRun(fields, results, results.kinds_);
-  if (!fields.ok() || !checkRunTexts(results, error) ||
+  if (!fields.ok() || !checkJudged(results, error) ||
+      !checkRunTexts(results, error) ||
       !checkDistinct(results.documents_, error))
     return false;
   object summary;

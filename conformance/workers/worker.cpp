@@ -151,7 +151,8 @@ void runWorker(const WorkerSetup& setup, int jobFd, int messageFd,
   }
   std::unique_ptr<StepRunner> runner;
   try {
-    runner = std::make_unique<StepRunner>(setup.profiles_, setup.steps_);
+    runner = std::make_unique<StepRunner>(setup.profiles_, setup.steps_,
+                                          setup.judged_);
   } catch (const std::exception& exception) {
     sendText(messageFd, MessageKind::StartFailed, 0,
              std::string("cannot make the readers: ") + exception.what());
@@ -206,7 +207,7 @@ void runWorker(const WorkerSetup& setup, int jobFd, int messageFd,
                                job.skippedSteps(), result, &listener))
         endWorker(WorkerExit::OverMemoryLimit);
       // The one verdict on the document; the parent describes its findings.
-      judgeDocument(result);
+      judgeDocument(result, setup.judged_);
       if (setup.slimResults_ && !result.deviates_) slimDown(result);
       const bool saving = !setup.findingsDirectory_.empty();
       if (saving && result.deviates_) {

@@ -1,6 +1,7 @@
 #include "cli/command_line/options.h"
 
 #include "cli/command_line/report_targets.h"
+#include "model/contract.h"
 
 #include <cerrno>
 #include <cmath>
@@ -147,6 +148,35 @@ bool setMinimizeTime(const std::string& value, RunOptions& options,
 const char kSecondsRefusal[] =
     "takes a number of seconds from {least} to {most}";
 
+bool setJudge(const std::string& value, RunOptions& options, std::string& error) {
+  if (contractOf(value) == nullptr) {
+    std::string names;
+    for (const ProfileContract& contract : profileContracts())
+      names += (names.empty() ? "" : ", ") + std::string(contract.profile_);
+    error = "--judge: unknown profile " + value + " (known: " + names + ")";
+    return false;
+  }
+  options.judge_ = value;
+  return true;
+}
+
+// The --judge lines, each profile's contract from its table.
+std::string judgeHelp() {
+  std::string help = "judge acceptance on this profile (default {default}),\n"
+                     "which must run; the round trip, value and text\n"
+                     "checks use its value. Each is judged against:";
+  for (const ProfileContract& contract : profileContracts()) {
+    std::string name = contract.profile_;
+    name.resize(9, ' ');
+    help += "\n  " + name;
+    for (const char c : std::string(contract.help_))
+      help += c == '\n' ? std::string("\n           ") : std::string(1, c);
+  }
+  return help;
+}
+
+const std::string kJudgeHelp = judgeHelp();
+
 // --- The table. Help lines after the first are indented under the first.
 
 using G = OptionGroup;
@@ -165,6 +195,8 @@ const std::vector<OptionEntry> kOptions = {
        options.profiles_.push_back(value);
        return true;
      }},
+    {"--judge", nullptr, "PROFILE", G::Run, false,
+     kJudgeHelp.c_str(), setJudge, kJudgedProfile},
     {"--setting", nullptr, "KEY=VALUE", G::Run, true,
      "change a CharReaderBuilder setting of every\n"
      "builder-based profile (repeatable); VALUE is JSON,\n"

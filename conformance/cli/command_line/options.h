@@ -3,6 +3,7 @@
 #define CONFORMANCE_OPTIONS_H_INCLUDED
 
 #include "inputs/document_list.h"
+#include "model/results.h"
 
 #include <cstdint>
 #include <string>
@@ -33,6 +34,7 @@ enum class RecordChoice {
 struct RunOptions {
   std::vector<std::string> paths_;     // none: the bundled corpus
   std::vector<std::string> profiles_;  // none: every profile
+  std::string judge_ = kJudgedProfile;  // the profile acceptance is judged on
   // KEY=VALUE in command-line order; a key given again keeps its place and
   // takes the later value.
   std::vector<std::pair<std::string, std::string>> settings_;

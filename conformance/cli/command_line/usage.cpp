@@ -19,10 +19,10 @@ what it accepts must be accepted, what it rejects must be rejected, and
 what it refuses only for a limit of its own may go either way. r_* files
 must be accepted and printed back byte for byte by the compact writer
 ("indentation" ""); a difference is a text change. Acceptance is judged on
-the rfc8259 profile, whose value must also equal the reference's value
-wherever both accept. Under every profile, a crash or a time-out deviates,
-and so does a round trip (the value written and read back) that changes
-the value.
+one profile (--judge, rfc8259 by default), whose value must also equal
+the reference's value wherever both accept. Under every profile, a crash
+or a time-out deviates, and so does a round trip (the value written and
+read back) that changes the value.
 
 On a terminal, progress is one line that updates; into a file or a pipe,
 one line per document.

@@ -49,6 +49,7 @@ ExitStatus runMerge(const RunOptions& options, const Console& console) {
   RunOutcome outcome;
   if (!mergeShards(shards, outcome.results_, error)) return fail(error);
   outcome.results_.kinds_ = kindsOf(outcome.results_);
+  outcome.counts_.judged_ = outcome.results_.judged_;
   for (const DocumentResult& result : outcome.results_.documents_)
     outcome.counts_.add(result);
   plan.duplicates_ = outcome.results_.duplicates_;

@@ -58,7 +58,7 @@ bool needsEveryOutcome(const RunOptions& options) {
 
 bool writeReportFiles(const RunOptions& options, const RunResults& results,
                       std::string& error) {
-  const RunSummary summary = summarize(results.documents_);
+  const RunSummary summary = summarize(results.documents_, results.judged_);
   const ReportInput input{results, summary};
   std::vector<OutputFile> outputs;
   for (const ReportTarget& target : reportTargets())

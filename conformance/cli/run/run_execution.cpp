@@ -24,6 +24,7 @@ void describeRun(const RunOptions& options, const RunPlan& plan,
   for (const Profile& profile : plan.setup_.profiles_)
     results.profiles_.push_back(profile.name_);
   results.settings_ = options.settings_;
+  results.judged_ = plan.setup_.judged_;
   results.duplicates_ = plan.report_.duplicates_;
   if (plan.shard_.count_ != 0) {
     results.shardIndex_ = plan.shard_.index_;
@@ -112,6 +113,7 @@ bool executeRun(const RunOptions& options, const RunPlan& plan,
   WorkerPool pool(plan.setup_, plan.jobs_, options.timeoutSeconds_);
   if (!pool.start(error)) return false;
   describeRun(options, plan, outcome.results_);
+  outcome.counts_.judged_ = outcome.results_.judged_;
   bool ran = false;
   {
     ResultCollector collector(options, plan, console, outcome);

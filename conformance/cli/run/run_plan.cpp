@@ -37,6 +37,21 @@ bool checkSettingsApply(const RunOptions& options,
   return false;
 }
 
+// Nothing is judged without the judged profile: such a run could only
+// report an all-clear it never checked.
+bool checkJudgedRuns(const RunOptions& options,
+                     const std::vector<Profile>& profiles, std::string& error) {
+  std::string run;
+  for (const Profile& profile : profiles) {
+    if (profile.name_ == options.judge_) return true;
+    run += (run.empty() ? "" : ", ") + profile.name_;
+  }
+  error = "--judge " + options.judge_ + ": that profile does not run (the run has " +
+          run + "); choose one of them with --judge, or add --profile " +
+          options.judge_;
+  return false;
+}
+
 // Whether the workers will be able to set the locale, tried in a child that
 // ends at once: this process keeps the "C" locale, and none of the memory
 // the C library keeps for a locale it loaded.
@@ -81,7 +96,9 @@ bool planReaders(const RunOptions& options, WorkerSetup& setup,
                     error) ||
       !checkSettingsApply(options, setup.profiles_, error))
     return false;
-  setup.steps_ = planSteps(setup.profiles_);
+  if (!checkJudgedRuns(options, setup.profiles_, error)) return false;
+  setup.judged_ = options.judge_;
+  setup.steps_ = planSteps(setup.profiles_, setup.judged_);
   setup.memoryLimitMiB_ = memoryCapInForce(options.memoryLimitMiB_);
   if (setup.memoryLimitMiB_ != options.memoryLimitMiB_) noteLoweredCap(options, setup);
   if (!options.locale_.empty() && !checkLocale(options.locale_, error))

@@ -462,7 +462,7 @@ PageRows pageRows(const RunResults& results) {
 
 // The headline: the summary's counts in the text summary's words.
 std::string headline(const RunResults& results) {
-  const RunSummary summary = summarize(results.documents_);
+  const RunSummary summary = summarize(results.documents_, results.judged_);
   const std::string total = std::to_string(summary.documents_);
   std::string html = "<p class=\"summary\">";
   if (summary.conforming_ == summary.documents_)
@@ -481,7 +481,7 @@ std::string runFacts(const RunResults& results) {
   std::string profiles;
   for (const std::string& profile : results.profiles_)
     profiles += (profiles.empty() ? "" : ", ") + profile +
-                (profile == kJudgedProfile ? " (judged)" : "");
+                (profile == results.judged_ ? " (judged)" : "");
   std::string html = "<dl class=\"run\">\n<dt>Library</dt><dd>jsoncpp " +
                      escapeMarkup(results.library_) + "</dd>\n<dt>Profiles</dt><dd>" +
                      escapeMarkup(profiles) + "</dd>\n<dt>Settings</dt><dd>" +

@@ -18,7 +18,7 @@ enum class CaseResult { Passed, Failed, Skipped, NotRead };
 
 CaseResult resultUnder(const DocumentResult& document,
                        const DeviationPlaces& places,
-                       const std::string& profile) {
+                       const std::string& profile, const std::string& judged) {
   // The runner's error, not the library's: under every profile alike.
   if (!document.notRead_.empty())
     return CaseResult::NotRead;
@@ -26,7 +26,7 @@ CaseResult resultUnder(const DocumentResult& document,
     if (document.outcomes_[i].profile_ != profile)
       continue;
     const bool checksFailed =
-        profile == kJudgedProfile &&
+        profile == judged &&
         (places.roundTrip_ || places.values_ || places.text_);
     return places.underProfile_[i] || checksFailed ? CaseResult::Failed
                                                    : CaseResult::Passed;
@@ -66,7 +66,7 @@ std::string runDescription(const RunResults& results, const RunSummary& summary,
          ", settings: " + (settings.empty() ? "none" : settings) +
          ", locale " + results.locale_ + "\n" + summaryLine(summary) +
          "\nfailures: documents deviating under this profile" +
-         (profile == kJudgedProfile ? " (its parse, round trip, values or text)" : "") +
+         (profile == results.judged_ ? " (its parse, round trip, values or text)" : "") +
          "\n" +
          (results.knownGiven_ ? "skipped: also documents of a kind the --known file lists\n"
                               : "");
@@ -76,7 +76,7 @@ std::string runDescription(const RunResults& results, const RunSummary& summary,
 
 std::string formatJUnitReport(const RunResults& results,
                               const RecordText& record) {
-  const RunSummary summary = summarize(results.documents_);
+  const RunSummary summary = summarize(results.documents_, results.judged_);
   std::vector<DeviationPlaces> places;
   places.reserve(results.documents_.size());
   for (const DocumentResult& document : results.documents_)
@@ -99,7 +99,7 @@ std::string formatJUnitReport(const RunResults& results,
       cases += "    <testcase name=\"" +
                escapeAttribute(escapeBytes(document.file_)) +
                "\" classname=\"" + classname + "\"";
-      switch (resultUnder(document, places[d], profile)) {
+      switch (resultUnder(document, places[d], profile, results.judged_)) {
       case CaseResult::Passed:
         cases += "/>\n";
         break;

@@ -41,6 +41,7 @@ const std::map<std::string, Sample>& samples() {
   static const std::map<std::string, Sample> kSamples = {
       {"--profile", {"strict", {}, [](const RunOptions& o) {
          return o.profiles_ == std::vector<std::string>{"strict"}; }}},
+      {"--judge", {"strict", {}, [](const RunOptions& o) { return o.judge_ == "strict"; }}},
       {"--setting", {"stackLimit=7", {}, [](const RunOptions& o) {
          return o.settings_.size() == 1 && o.settings_[0].first == "stackLimit" &&
                 o.settings_[0].second == "7"; }}},

@@ -180,14 +180,79 @@ const OutcomeCase kOutcomeCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, OutcomeTest, ::testing::ValuesIn(kOutcomeCases),
                          [](const auto& info) { return info.param.name; });
 
-TEST_F(RunnerTest, AcceptanceIsNotJudgedWithoutTheRfc8259Profile) {
+// A lenient profile may accept what RFC 8259 forbids; its value is the one
+// the round trip writes.
+TEST_F(RunnerTest, JudgedUnderDefaultAnInvalidDocumentMayBeAccepted) {
   add("n_number_leading_zero.json", "[012]");
-  const RunnerRun run = runRunner({"--profile", "default", "--json", json(), corpus_.string()});
+  const RunnerRun run = runRunner({"--profile", "default", "--judge", "default",
+                                   "--json", json(), corpus_.string()});
   EXPECT_EQ(run.status_, 0) << run.out_;
+  EXPECT_NE(run.out_.find("All 1 documents conform (judged under default)\n"),
+            std::string::npos) << run.out_;
   const JsonResults results(json());
   EXPECT_EQ(results.outcome("n_number_leading_zero.json", "default"), "accepted");
-  EXPECT_FALSE(has(results.document("n_number_leading_zero.json"), "roundtrip"));
+  EXPECT_TRUE(has(results.document("n_number_leading_zero.json"), "roundtrip"));
+  EXPECT_EQ(text(results.root()["judged"]), "default");
 }
+
+// Each document alone under one judged profile and its contract; settings
+// make strict accept what strictMode refuses.
+struct JudgeCase {
+  const char* name;
+  std::vector<std::string> args;
+  const char* file;
+  std::string bytes;
+  int status;
+  const char* kind;  // "" when it conforms
+};
+
+class JudgeTest : public RunnerTest, public ::testing::WithParamInterface<JudgeCase> {};
+
+TEST_P(JudgeTest, JudgesAgainstTheProfilesContract) {
+  const JudgeCase& c = GetParam();
+  add(c.file, c.bytes);
+  std::vector<std::string> args = c.args;
+  args.insert(args.end(), {"--json", json(), corpus_.string()});
+  const RunnerRun run = runRunner(args);
+  EXPECT_EQ(run.status_, c.status) << run.out_ << run.err_;
+  const std::string judge = args[std::find(args.begin(), args.end(), "--judge") - args.begin() + 1];
+  const std::string summary = c.status == 0
+      ? "All 1 documents conform (judged under " + judge + ")\n"
+      : "0/1 documents conform (1 deviation(s), judged under " + judge + ")\n";
+  EXPECT_NE(run.out_.find(summary), std::string::npos) << run.out_;
+  const JsonResults results(json());
+  EXPECT_EQ(text(results.root()["judged"]), judge);
+  const simdjson::dom::object document = results.document(c.file);
+  EXPECT_EQ(has(document, "kind") ? text(document["kind"]) : "", c.kind);
+}
+
+const std::string kDeep = std::string(1010, '[') + std::string(1010, ']');
+
+const JudgeCase kJudgeCases[] = {
+    {"StrictAcceptsALeadingZero", {"--profile", "strict", "--judge", "strict"},
+     "n_leading_zero.json", "[01]", 1, "accepted: number: leading zero"},
+    {"StrictRefusesAScalarAtTheTop", {"--profile", "strict", "--judge", "strict"},
+     "y_scalar.json", "1", 0, ""},
+    {"StrictRefusesADuplicateName", {"--profile", "strict", "--judge", "strict"},
+     "y_duplicate.json", "{\"a\":1,\"a\":2}", 0, ""},
+    {"StrictMustRefuseAScalarAtTheTop",
+     {"--profile", "strict", "--judge", "strict", "--setting", "strictRoot=false"},
+     "y_scalar.json", "1", 1, "accepted: scalar at the top"},
+    {"StrictMustRefuseADuplicateName",
+     {"--profile", "strict", "--judge", "strict", "--setting", "rejectDupKeys=false"},
+     "y_duplicate.json", "{\"a\":1,\"a\":2}", 1, "accepted: duplicate name"},
+    {"StrictMayNotThrowOnAValidArray", {"--profile", "strict", "--judge", "strict"},
+     "y_deep.json", kDeep, 1, "threw: Exceeded stackLimit in readValue()."},
+    {"DefaultMayAcceptALeadingZero", {"--judge", "default"},
+     "n_leading_zero.json", "[01]", 0, ""},
+    {"DefaultMayNotThrowOnAValidArray", {"--judge", "default"},
+     "y_deep.json", kDeep, 1, "threw: Exceeded stackLimit in readValue()."},
+    {"LegacyRefusesAScalarAtTheTop", {"--profile", "legacy", "--judge", "legacy"},
+     "y_scalar.json", "1", 0, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, JudgeTest, ::testing::ValuesIn(kJudgeCases),
+                         [](const auto& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------
 // Bad input: status 2, a message on standard error, nothing written.
@@ -237,6 +302,14 @@ const BadInputCase kBadInputCases[] = {
      {"--profile", "legacy", "--setting", "stackLimit=10", "CORPUS"},
      "--setting changes builder-based profiles only, and none runs"},
     {"BadJobs", {"--jobs", "x", "CORPUS"}, "--jobs takes"},
+    {"JudgedProfileNotRun", {"--profile", "legacy", "CORPUS"},
+     "--judge rfc8259: that profile does not run (the run has legacy); choose "
+     "one of them with --judge, or add --profile rfc8259"},
+    {"JudgedProfileNotAmongSeveral",
+     {"--profile", "legacy", "--profile", "default", "--judge", "strict", "CORPUS"},
+     "--judge strict: that profile does not run (the run has default, legacy)"},
+    {"UnknownJudge", {"--judge", "lenient", "CORPUS"},
+     "--judge: unknown profile lenient (known: rfc8259, strict, default, legacy)"},
     {"BadMemoryLimit", {"--memory-limit=-5", "CORPUS"}, "--memory-limit takes"},
     {"UnknownProfile", {"--profile", "lenient", "CORPUS"}, "unknown profile lenient"},
     {"UnknownSetting", {"--setting", "allowHexNumbers=true", "CORPUS"},

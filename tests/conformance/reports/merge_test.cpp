@@ -131,6 +131,12 @@ TEST(MergeTest, RefusesShardsThatDoNotMakeTheRun) {
        },
        "shard2.json: not a shard of the same run as shard0.json: a split of "
        "11 documents, not 10"},
+      {"judged under another profile",
+       [](std::vector<ShardResults>& shards) {
+         shards[1].results_.judged_ = "strict";
+       },
+       "shard1.json: not a shard of the same run as shard0.json: judged "
+       "under strict, not rfc8259"},
       {"another library",
        [](std::vector<ShardResults>& shards) {
          shards[1].results_.library_ = "1.9.4";

@@ -145,6 +145,10 @@ TEST(ResultsReaderTest, RefusesWhatIsNotARunnerOutput) {
       {R"({"format": "jsoncpp-conformance-results", "version": 2,
            "library": "1.9.5", "profiles": ["rfc8259", 2], "documents": []})",
        notOutput + "profiles[1]: not a string"},
+      {output("", R"("judged": "lenient", )"),
+       notOutput + "judged: unknown profile \"lenient\""},
+      {output("", R"("judged": "strict", )"),
+       notOutput + "judged: strict, not one of the run's \"profiles\""},
       {output("", R"("settings": {"stackLimit": 1000}, )"),
        notOutput + "settings.stackLimit: not a string"},
       {output("", R"("shard": {"index": 3, "count": 3, "documents": 9}, )"),
@@ -214,6 +218,28 @@ TEST(ResultsReaderTest, RefusesWhatIsNotARunnerOutput) {
 // Text that reports print raw is checked as the run checks it when made:
 // one line of text for the run's names, a kind's bytes for what kinds are
 // made of; a document not read has no outcome.
+// Documents are judged again under the recorded profile's contract, from
+// the measurements its contract needs.
+TEST(ResultsReaderTest, JudgesUnderTheRecordedProfile) {
+  const auto strictRun = [](const std::string& measured) {
+    return R"({"format": "jsoncpp-conformance-results", "version": 2,
+               "library": "1.9.5", "profiles": ["strict"], "judged": "strict",
+               "documents": [{"file": "y_a.json", "expected": "accept",
+               "deviates": false, "outcomes": {"strict": {"outcome": "rejected"}})" +
+           measured + "}]}";
+  };
+  RunResults results;
+  std::string error;
+  ASSERT_TRUE(parseResults(strictRun(R"(, "scalar_root": true)"), results, error)) << error;
+  EXPECT_EQ(results.judged_, "strict");
+  ASSERT_TRUE(parseResults(strictRun(R"(, "duplicate_name": true)"), results, error)) << error;
+  const std::string written = conformance::formatJsonReport(results);
+  EXPECT_NE(written.find("\"judged\": \"strict\""), std::string::npos) << written;
+  EXPECT_FALSE(parseResults(strictRun(""), results, error));
+  EXPECT_EQ(error, "not a conformance runner output: documents[0].deviates: "
+                   "false, but the outcomes deviate");
+}
+
 TEST(ResultsReaderTest, RefusesWhatWouldReachAReportRaw) {
   const std::string notOutput = "not a conformance runner output: ";
   const auto run = [](const std::string& library, const std::string& profile,
