@@ -162,9 +162,10 @@ bool setJudge(const std::string& value, RunOptions& options, std::string& error)
 
 // The --judge lines, each profile's contract from its table.
 std::string judgeHelp() {
-  std::string help = "judge acceptance on this profile (default {default}),\n"
-                     "which must run; the round trip, value and text\n"
-                     "checks use its value. Each is judged against:";
+  std::string help = "judge acceptance on this profile, which must run\n"
+                     "(default: {default} when it runs, else the first\n"
+                     "--profile); the round trip, value and text checks\n"
+                     "use its value. Each is judged against:";
   for (const ProfileContract& contract : profileContracts()) {
     std::string name = contract.profile_;
     name.resize(9, ' ');

@@ -34,7 +34,9 @@ enum class RecordChoice {
 struct RunOptions {
   std::vector<std::string> paths_;     // none: the bundled corpus
   std::vector<std::string> profiles_;  // none: every profile
-  std::string judge_ = kJudgedProfile;  // the profile acceptance is judged on
+  // The profile acceptance is judged on; empty: rfc8259 when it runs, else
+  // the run's first profile.
+  std::string judge_;
   // KEY=VALUE in command-line order; a key given again keeps its place and
   // takes the later value.
   std::vector<std::pair<std::string, std::string>> settings_;

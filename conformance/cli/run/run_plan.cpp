@@ -39,12 +39,25 @@ bool checkSettingsApply(const RunOptions& options,
 
 // Nothing is judged without the judged profile: such a run could only
 // report an all-clear it never checked.
-bool checkJudgedRuns(const RunOptions& options,
-                     const std::vector<Profile>& profiles, std::string& error) {
+// The judged profile: --judge's, which must run; without it rfc8259 when
+// it runs, else the first profile of the run, so that every run judges.
+bool chooseJudged(const RunOptions& options, const std::vector<Profile>& profiles,
+                  std::string& judged, std::string& error) {
   std::string run;
   for (const Profile& profile : profiles) {
-    if (profile.name_ == options.judge_) return true;
+    if (options.judge_.empty() && profile.name_ == kJudgedProfile) {
+      judged = kJudgedProfile;
+      return true;
+    }
+    if (profile.name_ == options.judge_) {
+      judged = options.judge_;
+      return true;
+    }
     run += (run.empty() ? "" : ", ") + profile.name_;
+  }
+  if (options.judge_.empty()) {
+    judged = profiles.front().name_;
+    return true;
   }
   error = "--judge " + options.judge_ + ": that profile does not run (the run has " +
           run + "); choose one of them with --judge, or add --profile " +
@@ -96,8 +109,7 @@ bool planReaders(const RunOptions& options, WorkerSetup& setup,
                     error) ||
       !checkSettingsApply(options, setup.profiles_, error))
     return false;
-  if (!checkJudgedRuns(options, setup.profiles_, error)) return false;
-  setup.judged_ = options.judge_;
+  if (!chooseJudged(options, setup.profiles_, setup.judged_, error)) return false;
   setup.steps_ = planSteps(setup.profiles_, setup.judged_);
   setup.memoryLimitMiB_ = memoryCapInForce(options.memoryLimitMiB_);
   if (setup.memoryLimitMiB_ != options.memoryLimitMiB_) noteLoweredCap(options, setup);

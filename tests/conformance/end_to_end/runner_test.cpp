@@ -215,7 +215,13 @@ TEST_P(JudgeTest, JudgesAgainstTheProfilesContract) {
   args.insert(args.end(), {"--json", json(), corpus_.string()});
   const RunnerRun run = runRunner(args);
   EXPECT_EQ(run.status_, c.status) << run.out_ << run.err_;
-  const std::string judge = args[std::find(args.begin(), args.end(), "--judge") - args.begin() + 1];
+  // Without --judge, a run without rfc8259 is judged under its first profile.
+  const auto valueOf = [&args](const char* option) {
+    const auto at = std::find(args.begin(), args.end(), option);
+    return at == args.end() ? std::string() : *(at + 1);
+  };
+  const std::string judge =
+      valueOf("--judge").empty() ? valueOf("--profile") : valueOf("--judge");
   const std::string summary = c.status == 0
       ? "All 1 documents conform (judged under " + judge + ")\n"
       : "0/1 documents conform (1 deviation(s), judged under " + judge + ")\n";
@@ -230,6 +236,8 @@ const std::string kDeep = std::string(1010, '[') + std::string(1010, ']');
 
 const JudgeCase kJudgeCases[] = {
     {"StrictAcceptsALeadingZero", {"--profile", "strict", "--judge", "strict"},
+     "n_leading_zero.json", "[01]", 1, "accepted: number: leading zero"},
+    {"StrictAloneIsJudgedUnderStrict", {"--profile", "strict"},
      "n_leading_zero.json", "[01]", 1, "accepted: number: leading zero"},
     {"StrictRefusesAScalarAtTheTop", {"--profile", "strict", "--judge", "strict"},
      "y_scalar.json", "1", 0, ""},
@@ -302,7 +310,7 @@ const BadInputCase kBadInputCases[] = {
      {"--profile", "legacy", "--setting", "stackLimit=10", "CORPUS"},
      "--setting changes builder-based profiles only, and none runs"},
     {"BadJobs", {"--jobs", "x", "CORPUS"}, "--jobs takes"},
-    {"JudgedProfileNotRun", {"--profile", "legacy", "CORPUS"},
+    {"JudgedProfileNotRun", {"--profile", "legacy", "--judge", "rfc8259", "CORPUS"},
      "--judge rfc8259: that profile does not run (the run has legacy); choose "
      "one of them with --judge, or add --profile rfc8259"},
     {"JudgedProfileNotAmongSeveral",
