@@ -42,8 +42,18 @@ bool startsWith(const std::string& text, const std::string& prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
 }
 
-// Quoted text of more than one character becomes '...': names, numbers and
-// tokens of the document; one quoted character is the library's own (',').
+// The library's own tokens in its messages: one punctuation character (',').
+// A letter or digit is a name or number of the document, as longer text is.
+bool isLibraryToken(const std::string& line, std::size_t open, std::size_t close) {
+  if (close - open != 2) return false;
+  const char byte = line[open + 1];
+  const bool alphanumeric = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                            (byte >= '0' && byte <= '9');
+  return !alphanumeric && byte > 0x20 && byte < 0x7f;
+}
+
+// Quoted text becomes '...' (names, numbers and tokens of the document,
+// of any length), but for the library's own tokens.
 std::string withoutQuotedText(const std::string& line) {
   std::string out;
   for (std::size_t i = 0; i < line.size(); ++i) {
@@ -54,7 +64,7 @@ std::string withoutQuotedText(const std::string& line) {
       out += line[i];
       continue;
     }
-    if (close - i <= 2) {  // kept whole, so its close opens no quote
+    if (isLibraryToken(line, i, close)) {  // kept whole, so its close opens no quote
       out.append(line, i, close - i + 1);
       i = close;
       continue;
