@@ -2,6 +2,7 @@
 
 #include "checks/reference_parser.h"
 #include "checks/rfc8259_grammar.h"
+#include "checks/text_change.h"
 #include "checks/value_change.h"
 #include "checks/value_comparison.h"
 
@@ -262,6 +263,7 @@ void StepRunner::Work::runText(const Json::Value& value,
   } catch (...) {
   }
   text.outcome_ = written == bytes ? TextOutcome::Same : TextOutcome::Changed;
+  if (text.outcome_ == TextOutcome::Changed) text.change_ = describeTextChange(bytes, written);
   cut(written, kHeadSize);
   text.written_.swap(written);
 }

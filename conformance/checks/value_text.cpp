@@ -4,10 +4,7 @@
 #include <cstdint>
 
 namespace conformance {
-namespace {
 
-// The shortest text that reads back as the same double, always marked as a
-// real: 100.0, -0.0, 0.1, 1e+300, 5e-324.
 std::string realText(double value) {
   char buffer[32];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -17,8 +14,6 @@ std::string realText(double value) {
     text += ".0";
   return text;
 }
-
-} // namespace
 
 const char* valueKindName(ValueKind kind) {
   switch (kind) {

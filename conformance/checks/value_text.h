@@ -19,6 +19,10 @@ ValueKind libraryKind(const Json::Value& value);
 const char* valueKindName(ValueKind kind);  // "null", "boolean", ...
 ValueKind referenceKind(simdjson::dom::element value);
 
+// The shortest text that reads back as the same double, always marked as a
+// real: 100.0, -0.0, 0.1, 1e+300, 5e-324.
+std::string realText(double value);
+
 // With withKind (used when the kinds differ) numbers and strings are named:
 // number 1, string "1"; the other texts name their kind anyway.
 std::string libraryValueText(const Json::Value& value, bool withKind);

@@ -132,30 +132,6 @@ void addAcceptance(const DocumentResult& result, std::vector<std::string>& parts
       parts.push_back(acceptancePart(result, finding));
 }
 
-bool isNumberByte(char byte) {
-  return (byte >= '0' && byte <= '9') || byte == '.' || byte == '-' ||
-         byte == '+' || byte == 'e' || byte == 'E';
-}
-
-// Where an r_ text first changed: in a number, a string, whitespace.
-std::string textChange(const DocumentResult& result) {
-  const std::string& before = result.head_;
-  const std::string& after = result.text_.written_;
-  std::size_t at = 0;
-  while (at < before.size() && at < after.size() && before[at] == after[at]) ++at;
-  if (at == before.size() && at == after.size()) return "past the bytes kept";
-  bool inString = false;
-  for (std::size_t i = 0; i < at; ++i) {
-    if (before[i] == '\\') ++i;
-    else if (before[i] == '"') inString = !inString;
-  }
-  if (inString) return "string";
-  const char byte = at < before.size() ? before[at] : after[at];
-  if (byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r') return "whitespace";
-  if (isNumberByte(byte) || (at > 0 && isNumberByte(before[at - 1]))) return "number";
-  return "other";
-}
-
 std::string roundTripPart(const DocumentResult& result, Fault fault) {
   switch (fault) {
   case Fault::Changed:
@@ -181,7 +157,10 @@ std::string valuesPart(const DocumentResult& result, Fault fault) {
 
 std::string textPart(const DocumentResult& result, Fault fault) {
   switch (fault) {
-  case Fault::Changed: return "text changed: " + textChange(result);
+  case Fault::Changed:
+    return "text changed: " + (result.text_.change_.empty()
+                                   ? std::string("not measured")
+                                   : printable(result.text_.change_));
   case Fault::TimedOut: return "text writer timed out";
   default: return "text writer crashed";
   }

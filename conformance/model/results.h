@@ -84,6 +84,9 @@ enum class TextOutcome { NotRun, Same, Changed, Crashed, TimedOut };
 struct TextRoundTrip {
   TextOutcome outcome_ = TextOutcome::NotRun;
   std::string written_;            // the library's text, cut for reports
+  // What changed, from the whole texts (text_change.h); empty when the
+  // text is the same or in results from before it was measured.
+  std::string change_;
 };
 
 // One deviation of a document: where it shows (a profile's parse, or one of

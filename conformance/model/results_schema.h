@@ -90,6 +90,7 @@ template <typename V, typename C> void visitValues(V& v, C& values) {
 template <typename V, typename T> void visitText(V& v, T& text) {
   v.name(required("outcome", Source::Worker), text.outcome_);
   v.bytes(always("written", Source::Worker), text.written_);
+  v.text(when(!text.change_.empty(), "change", Source::Worker), text.change_);
 }
 
 // A shard's documents also say where they stand in the unsplit run; "path"

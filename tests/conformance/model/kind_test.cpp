@@ -86,7 +86,12 @@ std::vector<KindCase> cases() {
   text.head_ = "[0.30]";
   text.text_.outcome_ = TextOutcome::Changed;
   text.text_.written_ = "[0.3]";
-  all.push_back({"text", text, "text changed: number"});
+  text.text_.change_ = "number: other form, same value";
+  all.push_back({"text", text, "text changed: number: other form, same value"});
+  // Results from before the change was measured.
+  DocumentResult unmeasured = text;
+  unmeasured.text_.change_.clear();
+  all.push_back({"text unmeasured", unmeasured, "text changed: not measured"});
   return all;
 }
 
