@@ -5,6 +5,7 @@
 #include "checks/text_change.h"
 #include "checks/value_change.h"
 #include "checks/value_comparison.h"
+#include "checks/value_text.h"
 
 #include <json/json.h>
 
@@ -16,6 +17,12 @@ namespace {
 
 void cut(std::string& text, std::size_t size) {
   if (text.size() > size) text.resize(size);
+}
+
+void recordReadAs(const Json::Value& value, DocumentResult& result) {
+  result.readAs_ = valueNotation(value);
+  result.readAsSize_ = result.readAs_.size();
+  cut(result.readAs_, kHeadSize);
 }
 
 std::size_t judgedIndex(const std::vector<Profile>& profiles) {
@@ -91,6 +98,8 @@ void copyStepResult(const Step& step, const DocumentResult& from,
     to.outcomes_[step.profile_].detail_ = from.outcomes_[step.profile_].detail_;
     to.outcomes_[step.profile_].overMemoryCap_ =
         from.outcomes_[step.profile_].overMemoryCap_;
+    to.readAs_ = from.readAs_;
+    to.readAsSize_ = from.readAsSize_;
     break;
   case StepKind::RoundTrip:
     to.roundTrip_ = from.roundTrip_;
@@ -184,6 +193,7 @@ bool StepRunner::Work::runDocument(std::uint32_t document,
         if (step.profile_ == judged_ && outcome.outcome_ == Outcome::Accepted) {
           judgedAccepted = true;
           judgedValue.swap(value);
+          recordReadAs(judgedValue, result);
         }
         break;
       }

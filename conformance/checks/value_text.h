@@ -28,6 +28,13 @@ std::string realText(double value);
 std::string libraryValueText(const Json::Value& value, bool withKind);
 std::string referenceValueText(simdjson::dom::element value, bool withKind);
 
+// The whole value as the library holds it, in JSON's shape with no
+// whitespace: [1,2.5,"abc",{"a":null}]. Strings and names are their bytes
+// in quotes, none escaped (the reporter escapes the text), so ["\xFF"]
+// shows the byte FF where the writer prints "\ufffd". Made without
+// recursion: a deep value takes no stack.
+std::string valueNotation(const Json::Value& value);
+
 // A string's bytes in quotes. Past 200 bytes, 200 of them are shown,
 // starting a little before byte "from" (where a difference starts) when that
 // byte would not show otherwise, with "..." outside the quotes where bytes

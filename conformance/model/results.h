@@ -126,6 +126,11 @@ struct DocumentResult {
   std::uint64_t size_ = 0;         // the document's length in bytes
   std::uint64_t digest_ = 0;       // of its bytes (digest.h), as read
   std::string head_;               // its first bytes (at most 200), raw
+  // The judged profile's value as the library holds it (valueNotation of
+  // value_text.h), its first 200 bytes, and its whole length; empty and 0
+  // when that profile did not accept the document.
+  std::string readAs_;
+  std::uint64_t readAsSize_ = 0;
   std::vector<ProfileOutcome> outcomes_;  // in the run's profile order
   RoundTrip roundTrip_;
   ReferenceVerdict reference_;

@@ -109,6 +109,8 @@ void visitDocument(V& v, D& d, bool sharded) {
   v.number(when(false, "digest", Source::Worker), d.digest_);
   v.bytes(always("head", Source::Worker), d.head_);
   v.outcomes(required("outcomes", Source::Worker), d.outcomes_);
+  v.bytes(when(d.readAsSize_ != 0, "read_as", Source::Worker), d.readAs_);
+  v.number(when(d.readAsSize_ != 0, "read_as_size", Source::Worker), d.readAsSize_);
   v.nested(when(d.roundTrip_.outcome_ != RoundTripOutcome::NotRun,
                 "roundtrip", Source::Worker),
            d.roundTrip_, [](auto& w, auto& part) { visitRoundTrip(w, part); });
