@@ -98,8 +98,6 @@ void copyStepResult(const Step& step, const DocumentResult& from,
     to.outcomes_[step.profile_].detail_ = from.outcomes_[step.profile_].detail_;
     to.outcomes_[step.profile_].overMemoryCap_ =
         from.outcomes_[step.profile_].overMemoryCap_;
-    to.readAs_ = from.readAs_;
-    to.readAsSize_ = from.readAsSize_;
     break;
   case StepKind::RoundTrip:
     to.roundTrip_ = from.roundTrip_;
