@@ -2,8 +2,10 @@
 
 #include "checks/reference_parser.h"
 #include "checks/rfc8259_grammar.h"
+#include "checks/text_change.h"
 #include "checks/value_change.h"
 #include "checks/value_comparison.h"
+#include "checks/value_text.h"
 
 #include "model/contract.h"
 
@@ -19,6 +21,12 @@ namespace {
 
 void cut(std::string& text, std::size_t size) {
   if (text.size() > size) text.resize(size);
+}
+
+void recordReadAs(const Json::Value& value, DocumentResult& result) {
+  result.readAs_ = valueNotation(value);
+  result.readAsSize_ = result.readAs_.size();
+  cut(result.readAs_, kHeadSize);
 }
 
 std::size_t judgedIndex(const std::vector<Profile>& profiles,
@@ -222,6 +230,7 @@ bool StepRunner::Work::runDocument(std::uint32_t document,
         if (step.profile_ == judged_ && outcome.outcome_ == Outcome::Accepted) {
           judgedAccepted = true;
           judgedValue.swap(value);
+          recordReadAs(judgedValue, result);
         }
         break;
       }
@@ -302,6 +311,7 @@ void StepRunner::Work::runText(const Json::Value& value,
   } catch (...) {
   }
   text.outcome_ = written == bytes ? TextOutcome::Same : TextOutcome::Changed;
+  if (text.outcome_ == TextOutcome::Changed) text.change_ = describeTextChange(bytes, written);
   cut(written, kHeadSize);
   text.written_.swap(written);
 }

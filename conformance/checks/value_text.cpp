@@ -2,12 +2,10 @@
 
 #include <charconv>
 #include <cstdint>
+#include <vector>
 
 namespace conformance {
-namespace {
 
-// The shortest text that reads back as the same double, always marked as a
-// real: 100.0, -0.0, 0.1, 1e+300, 5e-324.
 std::string realText(double value) {
   char buffer[32];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -17,8 +15,6 @@ std::string realText(double value) {
     text += ".0";
   return text;
 }
-
-} // namespace
 
 const char* valueKindName(ValueKind kind) {
   switch (kind) {
@@ -105,6 +101,58 @@ std::string libraryValueText(const Json::Value& value, bool withKind) {
     return countText(value.size(), "object", " member", " members");
   }
   return "?";
+}
+
+namespace {
+
+struct OpenContainer {
+  const Json::Value* value_;
+  Json::Value::const_iterator next_;
+  bool first_;
+};
+
+std::string quoted(const std::string& bytes) { return "\"" + bytes + "\""; }
+
+bool isContainer(const Json::Value& value) {
+  return value.type() == Json::arrayValue || value.type() == Json::objectValue;
+}
+
+std::string scalarNotation(const Json::Value& value) {
+  if (value.type() != Json::stringValue) return libraryValueText(value, false);
+  const char* begin = nullptr;
+  const char* end = nullptr;
+  value.getString(&begin, &end);
+  return quoted(std::string(begin, end));
+}
+
+} // namespace
+
+std::string valueNotation(const Json::Value& value) {
+  std::string out;
+  std::vector<OpenContainer> open;
+  const Json::Value* current = &value;
+  for (;;) {
+    if (current != nullptr && isContainer(*current)) {
+      out += current->type() == Json::arrayValue ? '[' : '{';
+      open.push_back({current, current->begin(), true});
+    } else if (current != nullptr) {
+      out += scalarNotation(*current);
+    }
+    current = nullptr;
+    if (open.empty()) return out;
+    OpenContainer& top = open.back();
+    const bool array = top.value_->type() == Json::arrayValue;
+    if (top.next_ == top.value_->end()) {
+      out += array ? ']' : '}';
+      open.pop_back();
+      continue;
+    }
+    if (!top.first_) out += ',';
+    top.first_ = false;
+    if (!array) out += quoted(top.next_.name()) + ":";
+    current = &*top.next_;
+    ++top.next_;
+  }
 }
 
 std::string referenceValueText(simdjson::dom::element value, bool withKind) {

@@ -19,10 +19,21 @@ ValueKind libraryKind(const Json::Value& value);
 const char* valueKindName(ValueKind kind);  // "null", "boolean", ...
 ValueKind referenceKind(simdjson::dom::element value);
 
+// The shortest text that reads back as the same double, always marked as a
+// real: 100.0, -0.0, 0.1, 1e+300, 5e-324.
+std::string realText(double value);
+
 // With withKind (used when the kinds differ) numbers and strings are named:
 // number 1, string "1"; the other texts name their kind anyway.
 std::string libraryValueText(const Json::Value& value, bool withKind);
 std::string referenceValueText(simdjson::dom::element value, bool withKind);
+
+// The whole value as the library holds it, in JSON's shape with no
+// whitespace: [1,2.5,"abc",{"a":null}]. Strings and names are their bytes
+// in quotes, none escaped (the reporter escapes the text), so ["\xFF"]
+// shows the byte FF where the writer prints "\ufffd". Made without
+// recursion: a deep value takes no stack.
+std::string valueNotation(const Json::Value& value);
 
 // A string's bytes in quotes. Past 200 bytes, 200 of them are shown,
 // starting a little before byte "from" (where a difference starts) when that

@@ -44,8 +44,18 @@ bool startsWith(const std::string& text, const std::string& prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
 }
 
-// Quoted text of more than one character becomes '...': names, numbers and
-// tokens of the document; one quoted character is the library's own (',').
+// The library's own tokens in its messages: one punctuation character (',').
+// A letter or digit is a name or number of the document, as longer text is.
+bool isLibraryToken(const std::string& line, std::size_t open, std::size_t close) {
+  if (close - open != 2) return false;
+  const char byte = line[open + 1];
+  const bool alphanumeric = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                            (byte >= '0' && byte <= '9');
+  return !alphanumeric && byte > 0x20 && byte < 0x7f;
+}
+
+// Quoted text becomes '...' (names, numbers and tokens of the document,
+// of any length), but for the library's own tokens.
 std::string withoutQuotedText(const std::string& line) {
   std::string out;
   for (std::size_t i = 0; i < line.size(); ++i) {
@@ -56,7 +66,7 @@ std::string withoutQuotedText(const std::string& line) {
       out += line[i];
       continue;
     }
-    if (close - i <= 2) {  // kept whole, so its close opens no quote
+    if (isLibraryToken(line, i, close)) {  // kept whole, so its close opens no quote
       out.append(line, i, close - i + 1);
       i = close;
       continue;
@@ -125,30 +135,6 @@ void addAcceptance(const DocumentResult& result, std::vector<std::string>& parts
       parts.push_back(acceptancePart(result, finding));
 }
 
-bool isNumberByte(char byte) {
-  return (byte >= '0' && byte <= '9') || byte == '.' || byte == '-' ||
-         byte == '+' || byte == 'e' || byte == 'E';
-}
-
-// Where an r_ text first changed: in a number, a string, whitespace.
-std::string textChange(const DocumentResult& result) {
-  const std::string& before = result.head_;
-  const std::string& after = result.text_.written_;
-  std::size_t at = 0;
-  while (at < before.size() && at < after.size() && before[at] == after[at]) ++at;
-  if (at == before.size() && at == after.size()) return "past the bytes kept";
-  bool inString = false;
-  for (std::size_t i = 0; i < at; ++i) {
-    if (before[i] == '\\') ++i;
-    else if (before[i] == '"') inString = !inString;
-  }
-  if (inString) return "string";
-  const char byte = at < before.size() ? before[at] : after[at];
-  if (byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r') return "whitespace";
-  if (isNumberByte(byte) || (at > 0 && isNumberByte(before[at - 1]))) return "number";
-  return "other";
-}
-
 std::string roundTripPart(const DocumentResult& result, Fault fault) {
   switch (fault) {
   case Fault::Changed:
@@ -174,7 +160,10 @@ std::string valuesPart(const DocumentResult& result, Fault fault) {
 
 std::string textPart(const DocumentResult& result, Fault fault) {
   switch (fault) {
-  case Fault::Changed: return "text changed: " + textChange(result);
+  case Fault::Changed:
+    return "text changed: " + (result.text_.change_.empty()
+                                   ? std::string("not measured")
+                                   : printable(result.text_.change_));
   case Fault::TimedOut: return "text writer timed out";
   default: return "text writer crashed";
   }

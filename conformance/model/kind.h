@@ -24,8 +24,9 @@ namespace conformance {
 std::string deviationKind(const DocumentResult& judged);
 
 // A library's message as kinds show it: its first line that is not a
-// position ("* Line 1, Column 2", "See Line ..."), with quoted text of more
-// than one character taken out ('...'); "no message" when there is none.
+// position ("* Line 1, Column 2", "See Line ..."), with quoted text taken
+// out ('...') unless it is one punctuation character, a token of the
+// library's own (','); "no message" when there is none.
 std::string messageKind(const std::string& detail);
 
 // Whether a line of text is a kind key: printable ASCII without '#', each

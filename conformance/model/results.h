@@ -84,6 +84,9 @@ enum class TextOutcome { NotRun, Same, Changed, Crashed, TimedOut };
 struct TextRoundTrip {
   TextOutcome outcome_ = TextOutcome::NotRun;
   std::string written_;            // the library's text, cut for reports
+  // What changed, from the whole texts (text_change.h); empty when the
+  // text is the same or in results from before it was measured.
+  std::string change_;
 };
 
 // One deviation of a document: where it shows (a profile's parse, or one of
@@ -126,6 +129,11 @@ struct DocumentResult {
   std::uint64_t size_ = 0;         // the document's length in bytes
   std::uint64_t digest_ = 0;       // of its bytes (digest.h), as read
   std::string head_;               // its first bytes (at most 200), raw
+  // The judged profile's value as the library holds it (valueNotation of
+  // value_text.h), its first 200 bytes, and its whole length; empty and 0
+  // when that profile did not accept the document.
+  std::string readAs_;
+  std::uint64_t readAsSize_ = 0;
   std::vector<ProfileOutcome> outcomes_;  // in the run's profile order
   RoundTrip roundTrip_;
   ReferenceVerdict reference_;

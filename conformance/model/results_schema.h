@@ -90,6 +90,7 @@ template <typename V, typename C> void visitValues(V& v, C& values) {
 template <typename V, typename T> void visitText(V& v, T& text) {
   v.name(required("outcome", Source::Worker), text.outcome_);
   v.bytes(always("written", Source::Worker), text.written_);
+  v.text(when(!text.change_.empty(), "change", Source::Worker), text.change_);
 }
 
 // A shard's documents also say where they stand in the unsplit run; "path"
@@ -111,6 +112,8 @@ void visitDocument(V& v, D& d, bool sharded) {
   v.number(digest, d.digest_);
   v.bytes(always("head", Source::Worker), d.head_);
   v.outcomes(required("outcomes", Source::Worker), d.outcomes_);
+  v.bytes(when(d.readAsSize_ != 0, "read_as", Source::Worker), d.readAs_);
+  v.number(when(d.readAsSize_ != 0, "read_as_size", Source::Worker), d.readAsSize_);
   v.nested(when(d.roundTrip_.outcome_ != RoundTripOutcome::NotRun,
                 "roundtrip", Source::Worker),
            d.roundTrip_, [](auto& w, auto& part) { visitRoundTrip(w, part); });

@@ -46,12 +46,6 @@ void addBytesField(const std::string& label, const std::string& head,
            std::to_string(size) + " bytes)\n";
 }
 
-bool judgedAccepted(const DocumentResult& result) {
-  for (const ProfileOutcome& outcome : result.outcomes_)
-    if (outcome.profile_ == kJudgedProfile)
-      return outcome.outcome_ == Outcome::Accepted;
-  return false;
-}
 
 } // namespace
 
@@ -74,10 +68,10 @@ std::string formatRecord(const DocumentResult& result) {
   for (const std::string& reason : result.reasons_) addField("Reason", reason, out);
   if (!result.kind_.empty()) addField("Kind", result.kind_, out);
   addBytesField("Document", result.head_, result.size_, out);
-  // What the library made of it, so an accepted n_ document shows its value.
-  if (judgedAccepted(result) && result.roundTrip_.compactSize_ > 0)
-    addBytesField("Read as", result.roundTrip_.compact_,
-                  result.roundTrip_.compactSize_, out);
+  // What the library holds, so an accepted n_ document shows its value: the
+  // worker notes it when the judged profile accepted.
+  if (result.readAsSize_ > 0)
+    addBytesField("Read as", result.readAs_, result.readAsSize_, out);
   addField("Expected", std::string(expectationName(result.expected_)) +
                            (result.expectedByName_ ? "" : " (the reference's verdict)"),
            out);

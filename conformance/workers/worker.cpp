@@ -95,6 +95,8 @@ bool setLocale(const std::string& name, std::string& error) {
 // when only deviating documents get records.
 void slimDown(DocumentResult& result) {
   result.head_.clear();
+  result.readAs_.clear();
+  result.readAsSize_ = 0;
   for (ProfileOutcome& outcome : result.outcomes_) outcome.detail_.clear();
   const RoundTripOutcome roundTrip = result.roundTrip_.outcome_;
   result.roundTrip_ = RoundTrip();

@@ -138,6 +138,23 @@ TEST_F(KindsTest, PlantedFaultsLandInTheirKinds) {
   EXPECT_NE(result.out_.find("  Kind      : accepted: comment\n"), std::string::npos);
 }
 
+// One fault, one kind: a duplicate name of any length is taken out of the
+// library's message alike.
+TEST_F(KindsTest, DuplicateNamesOfAnyLengthAreOneKind) {
+  add("y_one.json", "{\"a\":1,\"a\":2}");
+  add("y_long.json", "{\"name\":1,\"name\":2}");
+  add("y_empty.json", "{\"\":1,\"\":2}");
+  const std::string json = root_ + "/results.json";
+  const RunnerRun result =
+      runner({"--setting", "rejectDupKeys=true", "--json", json, corpus_});
+  ASSERT_EQ(result.status_, 1) << result.err_;
+  const std::map<std::string, std::string> kinds = kindsOf(json);
+  ASSERT_EQ(kinds.size(), 3u) << result.out_;
+  for (const auto& [file, kind] : kinds)
+    EXPECT_EQ(kind, "rejected: Duplicate key: '...'") << file;
+  EXPECT_NE(result.out_.find("Deviation kinds (1):\n"), std::string::npos) << result.out_;
+}
+
 // A fault the generator plants keeps its kind across seeds: the kinds common
 // to two sets hold nearly all of their documents.
 TEST_F(KindsTest, KindsStayAcrossSeeds) {

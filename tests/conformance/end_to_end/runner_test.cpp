@@ -587,6 +587,24 @@ TEST_F(RunnerTest, HostileBytesReachTheReportEscaped) {
   }
 }
 
+// "Read as" is the value the library holds, made from it in the worker:
+// the bytes of é, where the writer prints \u00e9; cut as the other texts.
+TEST_F(RunnerTest, ReadAsShowsTheHeldValueCut) {
+  add("n_held.json", "[01, \"\\u00e9" + std::string(300, 'a') + "\"]");
+  const RunnerRun run = runRunner({"--json", json(), corpus_.string()});
+  EXPECT_EQ(run.status_, 1);
+  const std::string held = "[1,\"\\xC3\\xA9" + std::string(194, 'a');
+  EXPECT_NE(run.out_.find("  Read as   : " + held + "\n" +
+                          "              (the first 200 of 308 bytes)\n"),
+            std::string::npos)
+      << run.out_;
+  const JsonResults results(json());
+  for (simdjson::dom::object entry : results.root()["documents"].get_array()) {
+    EXPECT_EQ(text(entry["read_as"]), held);
+    EXPECT_EQ(std::uint64_t(entry["read_as_size"]), 308u);
+  }
+}
+
 // The JSON file appears only when the run has ended: a run killed before
 // leaves an existing file as it was, and no temporary file beside it.
 TEST_F(RunnerTest, KilledRunLeavesTheJsonTargetUntouched) {

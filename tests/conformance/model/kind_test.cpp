@@ -86,7 +86,12 @@ std::vector<KindCase> cases() {
   text.head_ = "[0.30]";
   text.text_.outcome_ = TextOutcome::Changed;
   text.text_.written_ = "[0.3]";
-  all.push_back({"text", text, "text changed: number"});
+  text.text_.change_ = "number: other form, same value";
+  all.push_back({"text", text, "text changed: number: other form, same value"});
+  // Results from before the change was measured.
+  DocumentResult unmeasured = text;
+  unmeasured.text_.change_.clear();
+  all.push_back({"text unmeasured", unmeasured, "text changed: not measured"});
   return all;
 }
 
@@ -99,8 +104,8 @@ TEST(DeviationKindTest, EachFaultHasItsKey) {
   }
 }
 
-// The library's one-character tokens stay as they are; the document's own
-// longer text becomes '...', wherever it stands among them.
+// The library's one-character punctuation tokens stay as they are; the
+// document's own text, of any length, becomes '...', wherever it stands.
 TEST(DeviationKindTest, MessageKindKeepsOneCharacterQuotes) {
   const struct {
     const char* message;
@@ -111,8 +116,13 @@ TEST(DeviationKindTest, MessageKindKeepsOneCharacterQuotes) {
       {"Missing ',' or '}' in object declaration", "Missing ',' or '}' in object declaration"},
       {"Missing ':' after object member name", "Missing ':' after object member name"},
       {"'1e400' is not a number.", "'...' is not a number."},
-      {"'a' then 'bc' then 'd'", "'a' then '...' then 'd'"},
-      {"'x' and \"name\" and ''", "'x' and \"...\" and ''"},
+      {"'a' then 'bc' then 'd'", "'...' then '...' then '...'"},
+      {"'x' and \"name\" and ''", "'...' and \"...\" and '...'"},
+      {"Duplicate key: 'a'", "Duplicate key: '...'"},
+      {"Duplicate key: 'ab'", "Duplicate key: '...'"},
+      {"Duplicate key: '7'", "Duplicate key: '...'"},
+      {"Duplicate key: ''", "Duplicate key: '...'"},
+      {"'-' then '{' then '\"'", "'-' then '{' then '\"'"},
       {"an unclosed ' quote", "an unclosed ' quote"},
       {"", "no message"},
   };

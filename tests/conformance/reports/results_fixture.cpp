@@ -156,6 +156,7 @@ RunResults smallRun() {
                                    "[1.7976931348623157e308]", A, A, A, A));
   documents.back().text_.outcome_ = TextOutcome::Changed;
   documents.back().text_.written_ = "[1.7976931348623157e+308]";
+  documents.back().text_.change_ = "number: other form, same value";
 
   documents.push_back(fourProfiles("y_object_duplicate_key.json",
                                    Expectation::Accept, "{\"a\":1,\"a\":2}", A,

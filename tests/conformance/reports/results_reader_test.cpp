@@ -367,7 +367,7 @@ RunResults everyField() {
   d.reference_ = {conformance::ReferenceOutcome::Rejected, "TAPE_ERROR"};
   d.values_ = {conformance::ValueOutcome::Differ, "/0", "1", "0",
                "number: other real"};
-  d.text_ = {conformance::TextOutcome::Changed, "[0]"};
+  d.text_ = {conformance::TextOutcome::Changed, "[0]", "number: other value"};
   d.savedAs_ = "findings/y_\xFFz.json";
   d.grammarRule_ = "array: zero byte";
   conformance::judgeDocument(d);

@@ -35,6 +35,9 @@ WorkerMessage sampleResult() {
   result.values_.path_ = "/a/3";
   result.text_.outcome_ = TextOutcome::TimedOut;
   result.text_.written_ = "1.0";
+  result.text_.change_ = "number: other value";
+  result.readAs_ = std::string("[\"\0\xFF\"]", 6);
+  result.readAsSize_ = 6;
   result.outcomes_[1].overMemoryCap_ = true;
   result.roundTrip_.change_ = "number: other real";
   result.roundTrip_.overMemoryCap_ = true;
