@@ -288,6 +288,36 @@ TEST_F(OutputTargetsTest, SignalDuringTheFinalWriteRemovesTheTemporaries) {
   }
 }
 
+std::size_t countEntries(const fs::path& directory, bool temporaries) {
+  std::size_t count = 0;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(directory, error))
+    count += (entry.path().filename().string().rfind(".cr.", 0) == 0) == temporaries;
+  return count;
+}
+
+// Workers save findings all the time; a signal to the runner, or to its
+// whole process group as a terminal sends it, leaves no partial finding.
+TEST_F(OutputTargetsTest, SignalWhileWorkersSaveFindingsLeavesNoTemporary) {
+  for (const bool group : {false, true}) {
+    SCOPED_TRACE(group ? "process group" : "runner alone");
+    fs::remove_all(directory_ / "found");
+    run_program::Options options =
+        runner(directory_, {"--generate", "3000000", "--save-findings", "found"});
+    options.ownProcessGroup_ = group;
+    options.timeLimitSeconds_ = 120;
+    run_program::Program program(options);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (countEntries(directory_ / "found", false) < 20 && program.running() &&
+           std::chrono::steady_clock::now() < giveUp)
+      usleep(10000);
+    if (!program.running()) FAIL() << "the run ended early: " << program.wait().err_;
+    group ? program.killGroup(SIGTERM) : program.kill(SIGTERM);
+    EXPECT_EQ(program.wait().signal_, SIGTERM);
+    EXPECT_EQ(countEntries(directory_ / "found", true), 0u);
+  }
+}
+
 TEST_F(OutputTargetsTest, ReportThatCannotReachStandardOutputIsAnError) {
   if (!makeDevice("full", 7)) GTEST_SKIP() << "mknod is not allowed here";
   const std::string full = (directory_ / "full").string();

@@ -91,7 +91,8 @@ protected:
 
   // The runner in the work directory under the shim; a fresh log.
   run_program::Result run(const std::vector<std::string>& args,
-                          const std::string& fail = std::string()) {
+                          const std::string& fail = std::string(),
+                          const std::string& kill = std::string()) {
     fs::remove(log());
     run_program::Options options = runner_process::options(args);
     options.workingDirectory_ = work_.string();
@@ -99,7 +100,7 @@ protected:
     options.preload_ = IO_FAULTS_SHIM;
 #endif
     options.set_ = {"IO_SHIM_WATCH=" + work_.string(), "IO_SHIM_LOG=" + log().string(),
-                    "IO_SHIM_FAIL=" + fail};
+                    "IO_SHIM_FAIL=" + fail, "IO_SHIM_KILL=" + kill};
     return run_program::run(options);
   }
 
@@ -212,6 +213,23 @@ TEST_F(ReportDurabilityTest, AFindingIsSyncedBeforeItIsRenamedAndAFailureLeavesN
     EXPECT_EQ(result.status_, 2);
     EXPECT_NE(result.err_.find("cannot save"), std::string::npos) << result.err_;
     EXPECT_TRUE(fs::is_empty(work_ / "found")) << "a temporary or a partial finding remains";
+  }
+}
+
+// A worker that dies in the middle of saving a finding leaves its temporary;
+// the runner removes it once its workers have ended.
+TEST_F(ReportDurabilityTest, AWorkerKilledWhileSavingLeavesNoTemporary) {
+  test_files::write(work_ / "corpus" / "n_parses.json", "[2]");
+  const std::vector<std::string> args = {"--jobs", "1", "--save-findings", "found", "corpus"};
+  ASSERT_EQ(run(args).status_, 1);
+  const std::vector<Call> calls = readLog(log());
+  const std::string temporary = renames(calls).front()->path_;
+  for (const char* kind : {"write", "fsync", "rename"}) {
+    SCOPED_TRACE(kind);
+    fs::remove_all(work_ / "found");
+    const run_program::Result result = run(args, std::string(), failing(calls, kind, temporary));
+    EXPECT_EQ(result.status_, 2) << result.err_;
+    EXPECT_EQ(temporaries(work_ / "found"), std::vector<std::string>());
   }
 }
 
