@@ -128,6 +128,7 @@ void visitDocument(V& v, D& d, bool sharded) {
   v.strings(always("reasons", Source::Judged), d.reasons_);
   v.text(when(!d.kind_.empty(), "kind", Source::Judged), d.kind_);
   v.bytes(when(!d.savedAs_.empty(), "saved_as", Source::Worker), d.savedAs_);
+  v.text(when(!d.notSaved_.empty(), "not_saved", Source::Worker), d.notSaved_);
   v.text(when(!d.grammarRule_.empty(), "grammar_rule", Source::Worker),
          d.grammarRule_);
   v.choice(when(!d.expectedByName_, "expected_by", Source::Parent),

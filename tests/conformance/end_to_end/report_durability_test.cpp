@@ -233,4 +233,38 @@ TEST_F(ReportDurabilityTest, AWorkerKilledWhileSavingLeavesNoTemporary) {
   }
 }
 
+// A finding that cannot be saved is said so in its record and at the end;
+// the run goes on, saves the others and writes its reports.
+TEST_F(ReportDurabilityTest, AFindingNotSavedDoesNotEndTheRun) {
+  test_files::write(work_ / "corpus" / "n_first.json", "[2]");
+  test_files::write(work_ / "corpus" / "n_second.json", "[3]");
+  // The report outside the watched folder: only the worker's writes count.
+  const fs::path report = directory_ / "r.json";
+  const std::vector<std::string> args = {"--jobs", "1", "--json", report.string(),
+                                         "--save-findings", "found", "corpus"};
+  ASSERT_EQ(run(args).status_, 1);
+  const std::vector<Call> calls = readLog(log());
+  const Call* first = nullptr;
+  for (const Call* rename : renames(calls))
+    if (rename->target_ == (work_ / "found" / "n_first.json").string()) first = rename;
+  ASSERT_NE(first, nullptr);
+  fs::remove_all(work_ / "found");
+  fs::remove(report);
+  const run_program::Result result = run(args, failing(calls, "write", first->path_));
+  EXPECT_EQ(result.status_, 2);
+  EXPECT_NE(result.err_.find("1 finding(s) could not be saved (first: cannot save found/"
+                             "n_first.json: Input/output error)"),
+            std::string::npos)
+      << result.err_;
+  EXPECT_NE(result.out_.find("  Not saved : cannot save found/n_first.json"), std::string::npos)
+      << result.out_;
+  EXPECT_NE(result.out_.find("1 deviating document(s) saved in found"), std::string::npos);
+  EXPECT_NE(result.out_.find("1/3 documents conform"), std::string::npos) << result.out_;
+  EXPECT_EQ(test_files::read(work_ / "found" / "n_second.json"), "[3]");
+  EXPECT_FALSE(fs::exists(work_ / "found" / "n_first.json"));
+  EXPECT_EQ(temporaries(work_ / "found"), std::vector<std::string>());
+  EXPECT_NE(test_files::read(report).find("\"not_saved\": \"cannot save found/n_first.json"),
+            std::string::npos);
+}
+
 } // namespace
