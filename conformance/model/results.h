@@ -150,6 +150,8 @@ struct DocumentResult {
   std::uint64_t index_ = 0;
   // The file name --save-findings gave the document, when it saved it.
   std::string savedAs_;
+  // Why --save-findings could not save it, when it could not.
+  std::string notSaved_;
   // The first rule of the RFC 8259 grammar the document breaks, when the
   // reference refused it (rfc8259_grammar.h); empty for a JSON text.
   std::string grammarRule_;

@@ -131,6 +131,7 @@ void visitDocument(V& v, D& d, bool sharded) {
   v.strings(always("reasons", Source::Judged), d.reasons_);
   v.text(when(!d.kind_.empty(), "kind", Source::Judged), d.kind_);
   v.bytes(when(!d.savedAs_.empty(), "saved_as", Source::Worker), d.savedAs_);
+  v.text(when(!d.notSaved_.empty(), "not_saved", Source::Worker), d.notSaved_);
   v.text(when(!d.grammarRule_.empty(), "grammar_rule", Source::Worker),
          d.grammarRule_);
   v.flag(when(d.scalarRoot_, "scalar_root", Source::Worker), d.scalarRoot_);

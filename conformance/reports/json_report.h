@@ -37,6 +37,7 @@
 //         "deviates": true,      // a changed r_ text included
 //         "reasons": ["..."],
 //         "saved_as": "findings/y_x.json",  // --save-findings; escaped
+//         "not_saved": "cannot save ...",  // when --save-findings could not
 //         "kind": "accepted: number: leading zero",  // deviating only
 //         "grammar_rule": "number: leading zero",  // when the reference refused
 //         "expected_by": "reference"  // only when not by the name's prefix

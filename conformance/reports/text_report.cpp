@@ -114,6 +114,7 @@ std::string formatRecord(const DocumentResult& result) {
       addField("Written", escapeBytes(text.written_), out);
   }
   if (!result.savedAs_.empty()) addField("Saved as", escapeBytes(result.savedAs_), out);
+  if (!result.notSaved_.empty()) addField("Not saved", escapeBytes(result.notSaved_), out);
   return out;
 }
 

@@ -215,9 +215,10 @@ void runWorker(const WorkerSetup& setup, int jobFd, int messageFd,
       if (saving && result.deviates_) {
         result.savedAs_ = findingFileName(documents, setup.findingNames_,
                                          job.document_, result);
+        // The result says why it was not saved; the run goes on.
         if (!saveFinding(setup.findingsDirectory_, result.savedAs_, bytes, error)) {
-          sendText(messageFd, MessageKind::SaveFailed, job.document_, error);
-          endWorker(WorkerExit::Failed);
+          result.savedAs_.clear();
+          result.notSaved_ = error;
         }
       }
       out.clear();

@@ -3,6 +3,7 @@
 #include "model/document.h"
 #include "model/verdict.h"
 #include "support/clock.h"
+#include "support/temporary_files.h"
 #include "support/write_all.h"
 
 #include <fcntl.h>
@@ -125,11 +126,13 @@ WorkerPool::~WorkerPool() {
   for (Worker& worker : workers_) {
     if (worker.pid_ > 0) {
       kill(worker.pid_, SIGKILL);
-      waitpid(worker.pid_, nullptr, 0);
+      reapWorker(worker.pid_, nullptr);
     }
     closeFd(worker.jobFd_);
     closeFd(worker.messageFd_);
   }
+  removeWorkerTemporaries();
+  releaseWorkerDirectory();
   if (progressBlock_ != nullptr) munmap(progressBlock_, progressBlockSize_);
 }
 
@@ -144,6 +147,12 @@ bool WorkerPool::start(std::string& error) {
     return false;
   }
   progressBlock_ = static_cast<WorkerProgress*>(block);
+  // A worker killed mid-save leaves its temporary there, which the parent
+  // removes: after the run, or on a signal.
+  if (!holdWorkerDirectory(setup_.findingsDirectory_)) {
+    error = "cannot open " + setup_.findingsDirectory_ + ": " + std::strerror(errno);
+    return false;
+  }
   for (std::size_t i = 0; i < workers_.size(); ++i) {
     workers_[i].progress_ = new (progressBlock_ + i) WorkerProgress();
     if (!spawn(workers_[i], error)) return false;
@@ -168,7 +177,7 @@ bool WorkerPool::spawn(Worker& worker, std::string& error) {
   worker.killedFor_ = 0;
   // What the parent has printed must not be printed again by a child.
   std::fflush(nullptr);
-  const pid_t pid = fork();
+  const pid_t pid = forkWorker();
   if (pid < 0) {
     error = std::string("cannot start a worker: ") + std::strerror(errno);
     close(jobPipe[0]);
@@ -250,6 +259,7 @@ bool WorkerPool::run(
       if (entries[i].revents != 0) readFrom(*polled[i]);
   }
   for (Worker& worker : workers_) stopWorker(worker);
+  removeWorkerTemporaries();
   error = error_;
   return !failed_;
 }
@@ -365,7 +375,6 @@ void WorkerPool::handleMessage(Worker& worker, WorkerMessage& message) {
     acceptNotRead(worker, message);
     return;
   case MessageKind::StartFailed:
-  case MessageKind::SaveFailed:
     fail(message.text_);
     return;
   case MessageKind::Result:
@@ -416,7 +425,7 @@ void WorkerPool::acceptResult(const Job& job, WorkerMessage& message) {
 
 void WorkerPool::handleEnd(Worker& worker) {
   int status = 0;
-  waitpid(worker.pid_, &status, 0);
+  reapWorker(worker.pid_, &status);
   worker.pid_ = -1;
   closeFd(worker.jobFd_);
   closeFd(worker.messageFd_);
@@ -491,7 +500,7 @@ void WorkerPool::stopWorker(Worker& worker) {
   // failed) is killed.
   closeFd(worker.jobFd_);
   if (!worker.sent_.empty()) kill(worker.pid_, SIGKILL);
-  waitpid(worker.pid_, nullptr, 0);
+  reapWorker(worker.pid_, nullptr);
   worker.pid_ = -1;
   closeFd(worker.messageFd_);
 }

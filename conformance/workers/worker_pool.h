@@ -42,8 +42,9 @@ public:
   // pool's until the call returns, and may be moved from. Only the results
   // of documents sent and not yet handed on are held. False with a message
   // when the run cannot go on, for example when a worker cannot start
-  // (under too low a memory cap) or a finding cannot be saved (a document
-  // that cannot be read in full is a result with notRead_ set); documentDone has then not been called for every document.
+  // (under too low a memory cap); documentDone has then not been called for
+  // every document. A document that cannot be read in full is a result with
+  // notRead_ set, a finding that cannot be saved one with notSaved_.
   bool run(const std::function<void(std::size_t, DocumentResult&)>& documentDone,
            std::string& error);
 

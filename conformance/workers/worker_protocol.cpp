@@ -266,7 +266,7 @@ DecodeStatus takeMessage(const std::string& buffer, std::size_t& offset,
   message = WorkerMessage();
   const std::uint8_t kind = reader.integer<std::uint8_t>();
   if (kind < std::uint8_t(MessageKind::Ready) ||
-      kind > std::uint8_t(MessageKind::SaveFailed))
+      kind > std::uint8_t(MessageKind::ReadFailed))
     return DecodeStatus::Malformed;
   message.kind_ = static_cast<MessageKind>(kind);
   message.document_ = reader.integer<std::uint32_t>();

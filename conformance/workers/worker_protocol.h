@@ -49,7 +49,6 @@ enum class MessageKind : std::uint8_t {
   StartFailed = 2,  // could not set up: text_ says why
   Result = 3,       // a document's results: result_
   ReadFailed = 4,   // could not read the document in full: text_ says why
-  SaveFailed = 5,   // could not save a finding: text_ says why
 };
 
 struct WorkerMessage {
@@ -57,7 +56,7 @@ struct WorkerMessage {
   std::uint32_t document_ = 0;
   std::string text_;
   DocumentResult result_;  // what the worker measured: size_, head_, steps,
-                           // its findings_ and savedAs_
+                           // its findings_, savedAs_ and notSaved_
 };
 
 // Appends one whole message (a length, then the fields).
@@ -72,7 +71,7 @@ DecodeStatus takeMessage(const std::string& buffer, std::size_t& offset,
 // A worker's exit status, which the parent reads when it ends.
 enum class WorkerExit : int {
   Done = 0,             // its job pipe closed
-  Failed = 1,           // could not start, read, save or send: it said why
+  Failed = 1,           // could not start or send: it said why
   BadJob = 2,           // sent a job it cannot run (no such document)
   OverMemoryLimit = 86, // a step or a read went over the memory cap
 };

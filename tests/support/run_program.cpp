@@ -122,7 +122,9 @@ Program::Program(const Options& options) {
   std::vector<char*> argvPointers = pointers(argv);
   std::vector<char*> environmentPointers = pointers(environment);
   pid_ = fork();
+  if (pid_ > 0 && options.ownProcessGroup_) setpgid(pid_, pid_);
   if (pid_ == 0) {
+    if (options.ownProcessGroup_) setpgid(0, 0);
     if (!options.workingDirectory_.empty() && chdir(options.workingDirectory_.c_str()) != 0)
       _exit(127);
     if (in[0] >= 0) dup2(in[0], 0);
@@ -217,6 +219,10 @@ bool Program::readOutputUntil(const std::string& text) {
 
 void Program::kill(int signal) {
   if (pid_ > 0 && !done_) ::kill(pid_, signal);
+}
+
+void Program::killGroup(int signal) {
+  if (pid_ > 0 && !done_) ::kill(-pid_, signal);
 }
 
 bool Program::running() const {

@@ -48,6 +48,7 @@ struct Options {
   int stdoutFd_ = -1;  // the test's own descriptor, left open in the test
   std::vector<Limit> limits_;        // set in the child before exec
   std::vector<int> ignoredSignals_;  // SIG_IGN in the child, which exec keeps
+  bool ownProcessGroup_ = false;     // the child leads a process group
   // Runs as this user, with the group of the same number and no others
   // (a root test's unprivileged user; root can write anything).
   std::optional<uid_t> user_;
@@ -77,6 +78,8 @@ public:
   // output ended first.
   bool readOutputUntil(const std::string& text);
   void kill(int signal);
+  // The child's process group (ownProcessGroup_), as a terminal signals it.
+  void killGroup(int signal);
   // False once the program has ended; it can still be waited for.
   bool running() const;
   // Reads the outputs to their end and waits for the program.

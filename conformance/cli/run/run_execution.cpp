@@ -61,6 +61,8 @@ public:
       result.savedAs_ = joinPath(options_.findingsDirectory_, result.savedAs_);
       ++outcome_.saved_;
     }
+    if (!result.notSaved_.empty() && outcome_.notSaved_++ == 0)
+      outcome_.firstNotSaved_ = result.notSaved_;
     outcome_.counts_.add(result);
     const bool firstOfKind = outcome_.kinds_.add(result);
     if (firstOfKind) outcome_.kinds_.entries().back().examplePosition_ = index;

@@ -19,6 +19,8 @@ struct RunOutcome {
   RunResults results_;     // every document, or the deviating ones only
   RunSummary counts_;   // of every document
   std::size_t saved_ = 0;  // documents --save-findings wrote
+  std::size_t notSaved_ = 0;     // deviating documents it could not write
+  std::string firstNotSaved_;    // why the first of them was not
   KindTally kinds_;        // of every document; results_.kinds_ copies it
 };
 

@@ -92,6 +92,11 @@ ExitStatus reportRun(const RunOptions& options, const ReportPlan& plan,
   if (summary.notRead_ > 0)
     status = fail(std::to_string(summary.notRead_) +
                   " document(s) could not be read in full (see their records)");
+  // So is a finding that was not saved: DIR does not hold what the run found.
+  if (outcome.notSaved_ > 0)
+    status = fail(std::to_string(outcome.notSaved_) +
+                  " finding(s) could not be saved (first: " +
+                  escapeBytes(outcome.firstNotSaved_) + ")");
   std::string error;
   if (!writeReportFiles(options, outcome.results_, error)) return fail(error);
   return status;

@@ -260,6 +260,37 @@ TEST_F(OutputTargetsTest, FullDiskReplacesNoReportAndLeavesNoTemporary) {
   EXPECT_EQ(snapshot(directory_), before);
 }
 
+std::size_t countEntries(const fs::path& directory, bool temporaries) {
+  std::size_t count = 0;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(directory, error))
+    count += (entry.path().filename().string().rfind(".cr.", 0) == 0) == temporaries;
+  return count;
+}
+
+// As a shell's ulimit -f sets it, SIGXFSZ left at its default: a report or
+// a finding past the limit is an error that says why, and leaves nothing.
+TEST_F(OutputTargetsTest, FileSizeLimitIsAnErrorWithAMessage) {
+  test_files::write(directory_ / "corpus" / "n_big.json", "[1]" + std::string(8192, ' '));
+  run_program::Options reports =
+      runner(directory_, {"--json", "a.json", "--html", "a.html", "corpus"});
+  reports.limits_ = {{RLIMIT_FSIZE, 4096}};
+  const RunnerRun written = run_program::run(reports);
+  EXPECT_EQ(written.status_, 2) << written.err_;
+  EXPECT_NE(written.err_.find("cannot write a."), std::string::npos) << written.err_;
+  EXPECT_NE(written.err_.find("File too large"), std::string::npos) << written.err_;
+  EXPECT_EQ(countEntries(directory_, true), 0u);
+  EXPECT_FALSE(fs::exists(directory_ / "a.json"));
+
+  run_program::Options findings = runner(directory_, {"--save-findings", "found", "corpus"});
+  findings.limits_ = {{RLIMIT_FSIZE, 4096}};
+  const RunnerRun saved = run_program::run(findings);
+  EXPECT_EQ(saved.status_, 2) << saved.err_;
+  EXPECT_NE(saved.err_.find("cannot save found/n_big.json: File too large"), std::string::npos)
+      << saved.err_;
+  EXPECT_EQ(countEntries(directory_ / "found", true), 0u);
+}
+
 TEST_F(OutputTargetsTest, SignalDuringTheFinalWriteRemovesTheTemporaries) {
   ASSERT_EQ(mkfifo((directory_ / "fifo").c_str(), 0666), 0);
   test_files::write(directory_ / "r.xml", "old");
@@ -285,6 +316,28 @@ TEST_F(OutputTargetsTest, SignalDuringTheFinalWriteRemovesTheTemporaries) {
     program.kill(signal);
     EXPECT_EQ(program.wait().signal_, signal);
     EXPECT_EQ(snapshot(directory_), before);
+  }
+}
+
+// Workers save findings all the time; a signal to the runner, or to its
+// whole process group as a terminal sends it, leaves no partial finding.
+TEST_F(OutputTargetsTest, SignalWhileWorkersSaveFindingsLeavesNoTemporary) {
+  for (const bool group : {false, true}) {
+    SCOPED_TRACE(group ? "process group" : "runner alone");
+    fs::remove_all(directory_ / "found");
+    run_program::Options options =
+        runner(directory_, {"--generate", "3000000", "--save-findings", "found"});
+    options.ownProcessGroup_ = group;
+    options.timeLimitSeconds_ = 120;
+    run_program::Program program(options);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (countEntries(directory_ / "found", false) < 20 && program.running() &&
+           std::chrono::steady_clock::now() < giveUp)
+      usleep(10000);
+    if (!program.running()) FAIL() << "the run ended early: " << program.wait().err_;
+    group ? program.killGroup(SIGTERM) : program.kill(SIGTERM);
+    EXPECT_EQ(program.wait().signal_, SIGTERM);
+    EXPECT_EQ(countEntries(directory_ / "found", true), 0u);
   }
 }
 

@@ -91,7 +91,8 @@ protected:
 
   // The runner in the work directory under the shim; a fresh log.
   run_program::Result run(const std::vector<std::string>& args,
-                          const std::string& fail = std::string()) {
+                          const std::string& fail = std::string(),
+                          const std::string& kill = std::string()) {
     fs::remove(log());
     run_program::Options options = runner_process::options(args);
     options.workingDirectory_ = work_.string();
@@ -99,7 +100,7 @@ protected:
     options.preload_ = IO_FAULTS_SHIM;
 #endif
     options.set_ = {"IO_SHIM_WATCH=" + work_.string(), "IO_SHIM_LOG=" + log().string(),
-                    "IO_SHIM_FAIL=" + fail};
+                    "IO_SHIM_FAIL=" + fail, "IO_SHIM_KILL=" + kill};
     return run_program::run(options);
   }
 
@@ -213,6 +214,57 @@ TEST_F(ReportDurabilityTest, AFindingIsSyncedBeforeItIsRenamedAndAFailureLeavesN
     EXPECT_NE(result.err_.find("cannot save"), std::string::npos) << result.err_;
     EXPECT_TRUE(fs::is_empty(work_ / "found")) << "a temporary or a partial finding remains";
   }
+}
+
+// A worker that dies in the middle of saving a finding leaves its temporary;
+// the runner removes it once its workers have ended.
+TEST_F(ReportDurabilityTest, AWorkerKilledWhileSavingLeavesNoTemporary) {
+  test_files::write(work_ / "corpus" / "n_parses.json", "[2]");
+  const std::vector<std::string> args = {"--jobs", "1", "--save-findings", "found", "corpus"};
+  ASSERT_EQ(run(args).status_, 1);
+  const std::vector<Call> calls = readLog(log());
+  const std::string temporary = renames(calls).front()->path_;
+  for (const char* kind : {"write", "fsync", "rename"}) {
+    SCOPED_TRACE(kind);
+    fs::remove_all(work_ / "found");
+    const run_program::Result result = run(args, std::string(), failing(calls, kind, temporary));
+    EXPECT_EQ(result.status_, 2) << result.err_;
+    EXPECT_EQ(temporaries(work_ / "found"), std::vector<std::string>());
+  }
+}
+
+// A finding that cannot be saved is said so in its record and at the end;
+// the run goes on, saves the others and writes its reports.
+TEST_F(ReportDurabilityTest, AFindingNotSavedDoesNotEndTheRun) {
+  test_files::write(work_ / "corpus" / "n_first.json", "[2]");
+  test_files::write(work_ / "corpus" / "n_second.json", "[3]");
+  // The report outside the watched folder: only the worker's writes count.
+  const fs::path report = directory_ / "r.json";
+  const std::vector<std::string> args = {"--jobs", "1", "--json", report.string(),
+                                         "--save-findings", "found", "corpus"};
+  ASSERT_EQ(run(args).status_, 1);
+  const std::vector<Call> calls = readLog(log());
+  const Call* first = nullptr;
+  for (const Call* rename : renames(calls))
+    if (rename->target_ == (work_ / "found" / "n_first.json").string()) first = rename;
+  ASSERT_NE(first, nullptr);
+  fs::remove_all(work_ / "found");
+  fs::remove(report);
+  const run_program::Result result = run(args, failing(calls, "write", first->path_));
+  EXPECT_EQ(result.status_, 2);
+  EXPECT_NE(result.err_.find("1 finding(s) could not be saved (first: cannot save found/"
+                             "n_first.json: Input/output error)"),
+            std::string::npos)
+      << result.err_;
+  EXPECT_NE(result.out_.find("  Not saved : cannot save found/n_first.json"), std::string::npos)
+      << result.out_;
+  EXPECT_NE(result.out_.find("1 deviating document(s) saved in found"), std::string::npos);
+  EXPECT_NE(result.out_.find("1/3 documents conform"), std::string::npos) << result.out_;
+  EXPECT_EQ(test_files::read(work_ / "found" / "n_second.json"), "[3]");
+  EXPECT_FALSE(fs::exists(work_ / "found" / "n_first.json"));
+  EXPECT_EQ(temporaries(work_ / "found"), std::vector<std::string>());
+  EXPECT_NE(test_files::read(report).find("\"not_saved\": \"cannot save found/n_first.json"),
+            std::string::npos);
 }
 
 } // namespace

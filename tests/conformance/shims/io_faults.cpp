@@ -4,11 +4,13 @@
 // links) count; each is numbered by its kind (fdatasync counts as fsync,
 // renameat as rename) and, when IO_SHIM_LOG names a file, appended there as
 // "KIND NUMBER PATH[ TARGET]". IO_SHIM_FAIL=KIND:NUMBER makes that call fail
-// with EIO instead of running. Counts are a process's own: a forked child
+// with EIO instead of running; IO_SHIM_KILL=KIND:NUMBER ends the process by
+// SIGKILL there, as a crash in the middle of a save would. Counts are a process's own: a forked child
 // goes on from its parent's.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -60,8 +62,7 @@ bool watched(const char* path) {
          (path[length] == '\0' || path[length] == '/');
 }
 
-bool chosenToFail(Kind kind, long number) {
-  static const char* const fail = std::getenv("IO_SHIM_FAIL");
+bool chosen(const char* fail, Kind kind, long number) {
   if (fail == nullptr) return false;
   const std::size_t length = std::strlen(kNames[kind]);
   return std::strncmp(fail, kNames[kind], length) == 0 && fail[length] == ':' &&
@@ -87,7 +88,10 @@ bool intercept(Kind kind, const char* path, const char* target = nullptr) {
   if (!watched(path)) return false;
   const long number = ++counts_[kind];
   log(kind, number, path, target);
-  if (!chosenToFail(kind, number)) return false;
+  static const char* const killAt = std::getenv("IO_SHIM_KILL");
+  if (chosen(killAt, kind, number)) raise(SIGKILL);
+  static const char* const failAt = std::getenv("IO_SHIM_FAIL");
+  if (!chosen(failAt, kind, number)) return false;
   errno = EIO;
   return true;
 }
