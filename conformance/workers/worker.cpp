@@ -138,8 +138,11 @@ std::uint64_t memoryCapInForce(std::uint64_t requestedMiB) {
   return requestedMiB == 0 ? hardMiB : std::min(requestedMiB, hardMiB);
 }
 
-void runWorker(const WorkerSetup& setup, int jobFd, int messageFd,
-               WorkerProgress& progress) {
+namespace {
+
+// Limits, locale and readers, made once; a worker that cannot make them
+// says why and ends.
+std::unique_ptr<StepRunner> startWorker(const WorkerSetup& setup, int messageFd) {
 #ifdef __linux__
   // A worker never outlives the run.
   prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -151,33 +154,93 @@ void runWorker(const WorkerSetup& setup, int jobFd, int messageFd,
     sendText(messageFd, MessageKind::StartFailed, 0, startError);
     endWorker(WorkerExit::Failed);
   }
-  std::unique_ptr<StepRunner> runner;
   try {
-    runner = std::make_unique<StepRunner>(setup.profiles_, setup.steps_,
-                                          setup.judged_);
+    return std::make_unique<StepRunner>(setup.profiles_, setup.steps_, setup.judged_);
   } catch (const std::exception& exception) {
-    sendText(messageFd, MessageKind::StartFailed, 0,
-             std::string("cannot make the readers: ") + exception.what());
-    endWorker(WorkerExit::Failed);
+    startError = std::string("cannot make the readers: ") + exception.what();
   } catch (...) {
-    sendText(messageFd, MessageKind::StartFailed, 0,
-             "cannot make the readers: unknown exception");
-    endWorker(WorkerExit::Failed);
+    startError = "cannot make the readers: unknown exception";
   }
-  sendText(messageFd, MessageKind::Ready, 0, std::string());
+  sendText(messageFd, MessageKind::StartFailed, 0, startError);
+  endWorker(WorkerExit::Failed);
+}
 
-  const DocumentList& documents = *setup.documents_;
-  std::vector<std::string> profileNames;
-  for (const Profile& profile : setup.profiles_)
-    profileNames.push_back(profile.name_);
-  ProgressListener listener(progress);
-  // Reused from document to document.
-  WorkerMessage message;
-  message.kind_ = MessageKind::Result;
+// Runs the jobs of one worker, reusing its buffers from document to document.
+class JobRunner {
+public:
+  JobRunner(const WorkerSetup& setup, StepRunner& runner, int messageFd,
+            WorkerProgress& progress)
+      : setup_(setup), runner_(runner), messageFd_(messageFd), progress_(progress),
+        listener_(progress) {
+    for (const Profile& profile : setup.profiles_) profileNames_.push_back(profile.name_);
+    message_.kind_ = MessageKind::Result;
+  }
+
+  void run(const Job& job) {
+    const DocumentList& documents = *setup_.documents_;
+    if (job.document_ >= documents.size()) endWorker(WorkerExit::BadJob);
+    progress_.start(job.document_, kReadingStep);
+    if (!readDocument(setup_, job.document_, bytes_, error_)) {
+      progress_.stop();
+      sendText(messageFd_, MessageKind::ReadFailed, job.document_, error_);
+      return;
+    }
+    message_.document_ = job.document_;
+    judge(job, message_.result_);
+    save(job, message_.result_);
+    out_.clear();
+    appendMessage(message_, out_);
+    if (!writeAll(messageFd_, out_)) endWorker(WorkerExit::Failed);
+  }
+
+private:
+  // The steps, then the one verdict on the document; the parent describes
+  // its findings.
+  void judge(const Job& job, DocumentResult& result) {
+    const DocumentRef document = setup_.documents_->ref(job.document_);
+    result = startResult(document, profileNames_);
+    result.size_ = bytes_.size();
+    result.digest_ = digestOf(bytes_);
+    result.head_.assign(bytes_, 0, kHeadSize);
+    if (!recordEndedSteps(setup_.steps_, job, result)) endWorker(WorkerExit::BadJob);
+    if (!runner_.runDocument(job.document_, bytes_, document.exactText_,
+                             job.skippedSteps(), result, &listener_))
+      endWorker(WorkerExit::OverMemoryLimit);
+    judgeDocument(result, setup_.judged_);
+    if (setup_.slimResults_ && !result.deviates_) slimDown(result);
+  }
+
+  // The result says why a finding was not saved; the run goes on.
+  void save(const Job& job, DocumentResult& result) {
+    if (setup_.findingsDirectory_.empty() || !result.deviates_) return;
+    result.savedAs_ = findingFileName(*setup_.documents_, setup_.findingNames_,
+                                      job.document_, result);
+    if (!saveFinding(setup_.findingsDirectory_, result.savedAs_, bytes_, error_)) {
+      result.savedAs_.clear();
+      result.notSaved_ = error_;
+    }
+  }
+
+  const WorkerSetup& setup_;
+  StepRunner& runner_;
+  int messageFd_;
+  WorkerProgress& progress_;
+  ProgressListener listener_;
+  std::vector<std::string> profileNames_;
+  WorkerMessage message_;
+  std::string bytes_;
+  std::string out_;
+  std::string error_;
+};
+
+} // namespace
+
+void runWorker(const WorkerSetup& setup, int jobFd, int messageFd,
+               WorkerProgress& progress) {
+  const std::unique_ptr<StepRunner> runner = startWorker(setup, messageFd);
+  sendText(messageFd, MessageKind::Ready, 0, std::string());
+  JobRunner jobRunner(setup, *runner, messageFd, progress);
   std::string jobs;
-  std::string bytes;
-  std::string out;
-  std::string error;
   char buffer[4096];
   for (;;) {
     const ssize_t count = read(jobFd, buffer, sizeof buffer);
@@ -189,41 +252,8 @@ void runWorker(const WorkerSetup& setup, int jobFd, int messageFd,
     for (;;) {
       const DecodeStatus status = takeJob(jobs, taken, job);
       if (status == DecodeStatus::NeedMore) break;
-      if (status == DecodeStatus::Malformed || job.document_ >= documents.size())
-        endWorker(WorkerExit::BadJob);
-      const DocumentRef document = documents.ref(job.document_);
-      progress.start(job.document_, kReadingStep);
-      if (!readDocument(setup, job.document_, bytes, error)) {
-        progress.stop();
-        sendText(messageFd, MessageKind::ReadFailed, job.document_, error);
-        continue;
-      }
-      message.document_ = job.document_;
-      DocumentResult& result = message.result_;
-      result = startResult(document, profileNames);
-      result.size_ = bytes.size();
-      result.digest_ = digestOf(bytes);
-      result.head_.assign(bytes, 0, kHeadSize);
-      if (!recordEndedSteps(setup.steps_, job, result)) endWorker(WorkerExit::BadJob);
-      if (!runner->runDocument(job.document_, bytes, document.exactText_,
-                               job.skippedSteps(), result, &listener))
-        endWorker(WorkerExit::OverMemoryLimit);
-      // The one verdict on the document; the parent describes its findings.
-      judgeDocument(result, setup.judged_);
-      if (setup.slimResults_ && !result.deviates_) slimDown(result);
-      const bool saving = !setup.findingsDirectory_.empty();
-      if (saving && result.deviates_) {
-        result.savedAs_ = findingFileName(documents, setup.findingNames_,
-                                         job.document_, result);
-        // The result says why it was not saved; the run goes on.
-        if (!saveFinding(setup.findingsDirectory_, result.savedAs_, bytes, error)) {
-          result.savedAs_.clear();
-          result.notSaved_ = error;
-        }
-      }
-      out.clear();
-      appendMessage(message, out);
-      if (!writeAll(messageFd, out)) endWorker(WorkerExit::Failed);
+      if (status == DecodeStatus::Malformed) endWorker(WorkerExit::BadJob);
+      jobRunner.run(job);
     }
     jobs.erase(0, taken);
   }
