@@ -141,7 +141,7 @@ bool reduceOnce(const MinimizeWorkers& workers, const DocumentRef& document,
                 const std::string& kind, std::int64_t deadline, std::string& bytes,
                 DocumentResult& judged, bool& reduced, std::string& error) {
   // For a document accepted against the grammar, the place it breaks it.
-  const std::size_t focus = kind.compare(0, 10, "accepted: ") == 0
+  const std::size_t focus = startsWithPart(kind, kind_part::kAccepted)
                                 ? brokenRuleOffset(bytes.data(), bytes.size())
                                 : std::string::npos;
   const std::size_t batch = kCandidatesPerWorker * (workers.jobs_ > 0 ? workers.jobs_ : 1);

@@ -9,11 +9,12 @@ namespace conformance {
 
 namespace {
 
+using namespace kind_part;
+
 const char* const kParts[] = {
-    "accepted: ",  "rejected: ", "threw: ",  "crashed: ",  "over the memory cap",
-    "timed out",   "writer: ",   "writer crashed", "writer timed out",
-    "value: ",     "value comparison crashed", "value comparison timed out",
-    "text changed: ", "text writer crashed", "text writer timed out",
+    kAccepted, kRejected, kThrew, kCrashed, kOverMemoryCap, kTimedOut,
+    kWriter, kWriterCrashed, kWriterTimedOut, kValue, kValueCrashed, kValueTimedOut,
+    kTextChanged, kTextCrashed, kTextTimedOut,
 };
 
 // A byte no key holds: outside printable ASCII, or the comment's '#'.
@@ -84,9 +85,9 @@ std::string withoutQuotedText(const std::string& line) {
 std::string profileEnd(const DocumentResult& result, const Finding& finding) {
   const ProfileOutcome& profile = result.outcomes_[finding.profile_];
   switch (finding.fault_) {
-  case Fault::TimedOut: return "timed out";
-  case Fault::OverMemoryCap: return "over the memory cap";
-  default: return "crashed: " + messageKind(profile.detail_);
+  case Fault::TimedOut: return kTimedOut;
+  case Fault::OverMemoryCap: return kOverMemoryCap;
+  default: return kCrashed + messageKind(profile.detail_);
   }
 }
 
@@ -120,11 +121,11 @@ void addProfileEnds(const DocumentResult& result, std::vector<std::string>& part
 std::string acceptancePart(const DocumentResult& result, const Finding& finding) {
   const ProfileOutcome& judged = result.outcomes_[finding.profile_];
   switch (finding.fault_) {
-  case Fault::Threw: return "threw: " + messageKind(judged.detail_);
-  case Fault::RejectedValid: return "rejected: " + messageKind(judged.detail_);
-  case Fault::AcceptedRefused: return "accepted: " + refusedTrait(result, *contractOf(judged.profile_));
+  case Fault::Threw: return kThrew + messageKind(judged.detail_);
+  case Fault::RejectedValid: return kRejected + messageKind(judged.detail_);
+  case Fault::AcceptedRefused: return kAccepted + refusedTrait(result, *contractOf(judged.profile_));
   default:
-    return "accepted: " + (result.grammarRule_.empty() ? std::string("no rule broken")
+    return kAccepted + (result.grammarRule_.empty() ? std::string("no rule broken")
                                                        : result.grammarRule_);
   }
 }
@@ -138,34 +139,34 @@ void addAcceptance(const DocumentResult& result, std::vector<std::string>& parts
 std::string roundTripPart(const DocumentResult& result, Fault fault) {
   switch (fault) {
   case Fault::Changed:
-    return "writer: " + (result.roundTrip_.change_.empty()
+    return kWriter + (result.roundTrip_.change_.empty()
                              ? std::string("value changed")
                              : printable(result.roundTrip_.change_));
-  case Fault::OverMemoryCap: return "over the memory cap (writer)";
-  case Fault::TimedOut: return "writer timed out";
-  default: return "writer crashed: " + messageKind(result.roundTrip_.detail_);
+  case Fault::OverMemoryCap: return std::string(kOverMemoryCap) + " (writer)";
+  case Fault::TimedOut: return kWriterTimedOut;
+  default: return std::string(kWriterCrashed) + ": " + messageKind(result.roundTrip_.detail_);
   }
 }
 
 std::string valuesPart(const DocumentResult& result, Fault fault) {
   switch (fault) {
   case Fault::Differs:
-    return "value: " + (result.values_.difference_.empty()
+    return kValue + (result.values_.difference_.empty()
                             ? std::string("differs")
                             : printable(result.values_.difference_));
-  case Fault::TimedOut: return "value comparison timed out";
-  default: return "value comparison crashed";
+  case Fault::TimedOut: return kValueTimedOut;
+  default: return kValueCrashed;
   }
 }
 
 std::string textPart(const DocumentResult& result, Fault fault) {
   switch (fault) {
   case Fault::Changed:
-    return "text changed: " + (result.text_.change_.empty()
+    return kTextChanged + (result.text_.change_.empty()
                                    ? std::string("not measured")
                                    : printable(result.text_.change_));
-  case Fault::TimedOut: return "text writer timed out";
-  default: return "text writer crashed";
+  case Fault::TimedOut: return kTextTimedOut;
+  default: return kTextCrashed;
   }
 }
 
@@ -217,6 +218,10 @@ bool holdsKindBytes(const std::string& text, std::string& why) {
   why = std::string(end - bad == 1 ? "a byte" : "bytes") + " that no kind holds (" +
         text.substr(bad, end - bad) + ")";
   return false;
+}
+
+bool startsWithPart(const std::string& kind, const char* part) {
+  return startsWith(kind, part);
 }
 
 bool isKindKey(const std::string& text, std::string& why) {

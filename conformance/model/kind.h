@@ -20,6 +20,29 @@
 
 namespace conformance {
 
+// How each part of a key starts: the one spelling deviationKind writes and
+// isKindKey, the minimiser and the reports read.
+namespace kind_part {
+constexpr char kAccepted[] = "accepted: ";
+constexpr char kRejected[] = "rejected: ";
+constexpr char kThrew[] = "threw: ";
+constexpr char kCrashed[] = "crashed: ";
+constexpr char kOverMemoryCap[] = "over the memory cap";
+constexpr char kTimedOut[] = "timed out";
+constexpr char kWriter[] = "writer: ";
+constexpr char kWriterCrashed[] = "writer crashed";
+constexpr char kWriterTimedOut[] = "writer timed out";
+constexpr char kValue[] = "value: ";
+constexpr char kValueCrashed[] = "value comparison crashed";
+constexpr char kValueTimedOut[] = "value comparison timed out";
+constexpr char kTextChanged[] = "text changed: ";
+constexpr char kTextCrashed[] = "text writer crashed";
+constexpr char kTextTimedOut[] = "text writer timed out";
+} // namespace kind_part
+
+// Whether a key's first part starts as part does.
+bool startsWithPart(const std::string& kind, const char* part);
+
 // The kind of a judged, deviating document (judgeDocument sets kind_ with it).
 std::string deviationKind(const DocumentResult& judged);
 
