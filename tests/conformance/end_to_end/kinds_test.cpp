@@ -306,10 +306,10 @@ std::string deepDocument() {
 TEST_F(KindsTest, MinimizesEachKindToItsSmallForm) {
   if (shimsMissing()) GTEST_SKIP() << SHIM_UNAVAILABLE;
   const std::vector<Minimized> rows = {
-      {"deep in a large document", deepDocument(), {}, nullptr, "01",
+      {"deep in a large document", deepDocument(), {}, nullptr, "[01]",
        "n_accepted-number-leading-zero.json"},
       {"a crash", "{\"list\": [1, 2, \"xCRASH_strictx\", 4], \"more\": [5, 6]}", {},
-       CRASH_SHIM, "CRASH_strict", "n_crashed-SIGSEGV-strict.json"},
+       CRASH_SHIM, "[\"CRASH_strict\"]", "y_crashed-SIGSEGV-strict.json"},
       // One profile: each candidate that hangs costs one time-out.
       {"a hang", "[[\"a\", \"HANG\"], {\"k\": \"v\"}]",
        {"--timeout", "0.3", "--profile", "rfc8259"}, HANG_SHIM, "HANG",
@@ -341,17 +341,58 @@ TEST_F(KindsTest, MinimizesEachKindToItsSmallForm) {
   }
 }
 
-// A reproducer re-runs with the kind it was made for.
+// A reproducer re-runs with the kind it was made for, inside an object as
+// its document was: strict and legacy refuse a number at the top.
 TEST_F(KindsTest, SavedReproducerRerunsAsItsKind) {
   add("n_x.json", "{\"a\": [1, 2, {\"b\": 1.}]}");
   const std::string findings = root_ + "/findings";
   ASSERT_EQ(runner({"--minimize", "--save-findings", findings, corpus_}).status_, 1);
   const std::string saved = findings + "/kinds/n_accepted-number-no-digit-after-the-point.json";
-  EXPECT_EQ(test_files::read(saved), "1.");
+  EXPECT_EQ(test_files::read(saved), "{\"\":1.}");
   const RunnerRun again = runner({"--records", "none", saved});
   EXPECT_NE(again.out_.find("      1  accepted: number: no digit after the point\n"),
             std::string::npos)
       << again.out_;
+}
+
+// Each profile's outcome and the kind of a run's --json output, one line
+// each, by file name: what a reproducer must show as its document does.
+std::map<std::string, std::string> outcomesOf(const std::string& json) {
+  simdjson::dom::parser parser;
+  std::map<std::string, std::string> outcomes;
+  for (simdjson::dom::object entry : parser.load(json)["documents"].get_array()) {
+    std::string shown{std::string_view(entry["kind"])};
+    for (auto [profile, outcome] : simdjson::dom::object(entry["outcomes"]))
+      shown += "\n" + std::string(profile) + ": " +
+               std::string(std::string_view(outcome["outcome"]));
+    outcomes[std::string(std::string_view(entry["file"]))] = shown;
+  }
+  return outcomes;
+}
+
+// A reproducer keeps its document's outcome under every profile, not only
+// the kind: [01] is accepted under strict, where 01 alone is rejected.
+TEST_F(KindsTest, ReproducersKeepEveryProfilesOutcome) {
+  add("n_zero.json", "[01]");
+  add("n_plus.json", "{\"a\": [true, +1]}");
+  add("n_control.json", "[\"\x01\"]");
+  add("n_byte.json", "[\"\xFF\"]");
+  const std::string findings = root_ + "/findings";
+  ASSERT_EQ(runner({"--minimize", "--records", "none", "--save-findings", findings, "--json",
+                    root_ + "/first.json", corpus_})
+                .status_,
+            1);
+  const RunnerRun again = runner({"--records", "none", "--json", root_ + "/again.json",
+                                  findings + "/kinds"});
+  ASSERT_EQ(again.status_, 1) << again.err_;
+  // Four documents of four kinds, so each reproducer's line set, which
+  // starts with its kind, is its document's.
+  std::multiset<std::string> original, rerun;
+  for (const auto& entry : outcomesOf(root_ + "/first.json")) original.insert(entry.second);
+  for (const auto& entry : outcomesOf(root_ + "/again.json")) rerun.insert(entry.second);
+  EXPECT_EQ(rerun, original);
+  EXPECT_EQ(test_files::read(findings + "/kinds/n_accepted-number-leading-zero.json"), "[01]");
+  EXPECT_EQ(test_files::read(findings + "/kinds/n_accepted-number-plus-sign.json"), "[+1]");
 }
 
 // A file changed after the run read it is not minimised: its bytes now have
@@ -431,7 +472,7 @@ TEST_F(KindsTest, AShardMinimisesItsOwnFirstDocument) {
   for (const auto& [shard, first] : rows) {
     const RunnerRun run = runner({"--shard", shard, "--minimize", "--records", "none", corpus_});
     ASSERT_EQ(run.status_, 1) << shard << run.err_;
-    const std::string reproducer = first == "n_a.json" ? "01" : "02";
+    const std::string reproducer = first == "n_a.json" ? "[01]" : "{\"\":02}";
     EXPECT_NE(run.out_.find("first: " + first + "\n         reproducer: " + reproducer + " ("),
               std::string::npos)
         << shard << "\n" << run.out_;
