@@ -1,6 +1,7 @@
 #include "minimizer/minimize.h"
 
 #include "checks/rfc8259_grammar.h"
+#include "minimizer/bug_report.h"
 #include "inputs/findings.h"
 #include "model/kind.h"
 #include "minimizer/reductions.h"
@@ -201,14 +202,19 @@ std::string uniqueKindFileName(const DocumentResult& judged,
   return takeName(kindFileName(judged), taken);
 }
 
+// DIR/kinds/NAME, and beside it the folder NAME without .json with the
+// kind's bug report.
 bool saveReproducer(const std::string& directory, const std::string& name,
-                    const std::string& bytes, std::string& error) {
+                    const std::string& bytes, const BugReport& report,
+                    std::string& error) {
   const std::string folder = reproducerDirectory(directory);
   if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
     error = "cannot create " + folder + ": " + std::strerror(errno);
     return false;
   }
-  return replaceFile(joinPath(folder, name), bytes, error);
+  const std::string stem = name.substr(0, name.size() - std::strlen(".json"));
+  return saveBugReport(folder, stem, bytes, report, error) &&
+         replaceFile(joinPath(folder, name), bytes, error);
 }
 
 } // namespace
@@ -270,7 +276,9 @@ bool minimizeKinds(const MinimizeWorkers& workers, double seconds,
     }
     if (entry.minimised_ && !findingsDirectory.empty() &&
         !saveReproducer(findingsDirectory, uniqueKindFileName(judged, taken),
-                        entry.reproducer_, error))
+                        entry.reproducer_,
+                        makeBugReport(judged, entry.reproducer_, workers.setup_.profiles_),
+                        error))
       return false;
   }
   return true;

@@ -6,6 +6,7 @@
 #include <simdjson.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -393,6 +394,54 @@ TEST_F(KindsTest, ReproducersKeepEveryProfilesOutcome) {
   EXPECT_EQ(rerun, original);
   EXPECT_EQ(test_files::read(findings + "/kinds/n_accepted-number-leading-zero.json"), "[01]");
   EXPECT_EQ(test_files::read(findings + "/kinds/n_accepted-number-plus-sign.json"), "[+1]");
+}
+
+// Each kind's folder holds a bug report whose program, built against the
+// installed library and run in its folder, prints what output.txt says.
+TEST_F(KindsTest, EachKindsBugReportProgramPrintsItsOutput) {
+  if (std::system("command -v g++ >/dev/null 2>&1 && command -v pkg-config >/dev/null 2>&1 && "
+                  "pkg-config --exists jsoncpp") != 0)
+    GTEST_SKIP() << "g++ or pkg-config (with jsoncpp) is missing";
+  add("n_zero.json", "[01]");
+  add("n_byte.json", "{\"a\": [\"\xFF\"]}");
+  const std::string findings = root_ + "/findings";
+  ASSERT_EQ(runner({"--minimize", "--records", "none", "--save-findings", findings, corpus_})
+                .status_,
+            1);
+  const std::map<std::string, std::string> shown = {
+      {"n_accepted-number-leading-zero", "rfc8259: accepted\nstrict: accepted\n"},
+      {"n_accepted-string-invalid-UTF-8-byte-never-in-UTF-8-writer-string-invalid-UTF-8-"
+       "rewritten",
+       "rfc8259: accepted\nwritten: [\n\t\"\\ufffd\"\n]\nstrict: accepted\n"}};
+  for (const auto& [folder, start] : shown) {
+    const std::string dir = findings + "/kinds/" + folder;
+    const std::string output = test_files::read(dir + "/output.txt");
+    EXPECT_EQ(output.compare(0, start.size(), start), 0) << output;
+    EXPECT_NE(test_files::read(dir + "/report.md").find("```\n" + output + "```\n"),
+              std::string::npos);
+    const std::string build = "cd '" + dir + "' && g++ -o bug bug.cpp $(pkg-config --cflags "
+                              "--libs jsoncpp) && ./bug > printed.txt";
+    ASSERT_EQ(std::system(build.c_str()), 0) << folder;
+    EXPECT_EQ(test_files::read(dir + "/printed.txt"), output) << folder;
+  }
+}
+
+// A kind's folder that cannot be written stops the run with status 2 and a
+// message, and leaves no temporary folder behind.
+TEST_F(KindsTest, ABugReportThatCannotBeWrittenStopsTheRun) {
+  add("n_zero.json", "[01]");
+  const std::string kinds = root_ + "/findings/kinds";
+  fs::create_directories(kinds);
+  test_files::write(kinds + "/n_accepted-number-leading-zero", "in the way");
+  const RunnerRun run = runner({"--minimize", "--save-findings", root_ + "/findings", corpus_});
+  EXPECT_EQ(run.status_, 2);
+  EXPECT_NE(run.err_.find("cannot write " + kinds + "/n_accepted-number-leading-zero: "),
+            std::string::npos)
+      << run.err_;
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(kinds))
+    left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"n_accepted-number-leading-zero"});
 }
 
 // A file changed after the run read it is not minimised: its bytes now have
