@@ -1,6 +1,7 @@
 #include "minimizer/minimize.h"
 
 #include "checks/rfc8259_grammar.h"
+#include "minimizer/bug_report.h"
 #include "inputs/findings.h"
 #include "model/kind.h"
 #include "minimizer/reductions.h"
@@ -26,7 +27,7 @@ namespace conformance {
 namespace {
 
 // Candidates run side by side, this many per worker and batch: the first in
-// order that keeps the kind wins, so timing never changes the result.
+// order that keeps the outcomes wins, so timing never changes the result.
 constexpr std::size_t kCandidatesPerWorker = 2;
 // A batch holds candidates up to its first one's size per worker, or this
 // much: small candidates are not held back by large ones, which cost more.
@@ -42,11 +43,11 @@ bool timedOut(const DocumentResult& result) {
 }
 
 // Runs the candidates as the run ran its documents, every step ended by the
-// deadline; the position of the first whose kind is kind, or
-// candidates.size(). A step ended by the deadline says nothing of its kind,
-// so past it a candidate that timed out is not taken.
-bool firstOfKind(const MinimizeWorkers& workers, const DocumentRef& document,
-                 const std::string& kind, std::int64_t deadline,
+// deadline; the position of the first whose outcomeSignature is signature,
+// or candidates.size(). A step ended by the deadline says nothing of its
+// outcome, so past it a candidate that timed out is not taken.
+bool firstAlike(const MinimizeWorkers& workers, const DocumentRef& document,
+                 const std::string& signature, std::int64_t deadline,
                  std::vector<std::string> candidates, std::size_t& found,
                  DocumentResult& judged, std::string& error) {
   const std::size_t count = candidates.size();
@@ -64,7 +65,7 @@ bool firstOfKind(const MinimizeWorkers& workers, const DocumentRef& document,
   DocumentResult cleanResult, slowResult;
   const bool ran = pool.run(
       [&](std::size_t index, DocumentResult& result) {
-        if (result.kind_ != kind) return;
+        if (outcomeSignature(result) != signature) return;
         std::size_t& first = timedOut(result) ? slow : clean;
         if (index >= first) return;
         first = index;
@@ -135,11 +136,14 @@ private:
   bool more_ = true;
 };
 
-// One round: the first candidate of the plan that keeps the kind becomes
-// bytes. False with a message when workers cannot run.
+// One round: the first candidate of the plan that keeps the outcomes of
+// original becomes bytes. False with a message when workers cannot run.
 bool reduceOnce(const MinimizeWorkers& workers, const DocumentRef& document,
-                const std::string& kind, std::int64_t deadline, std::string& bytes,
-                DocumentResult& judged, bool& reduced, std::string& error) {
+                const DocumentResult& original, std::int64_t deadline,
+                std::string& bytes, DocumentResult& judged, bool& reduced,
+                std::string& error) {
+  const std::string& kind = original.kind_;
+  const std::string signature = outcomeSignature(original);
   // For a document accepted against the grammar, the place it breaks it.
   const std::size_t focus = startsWithPart(kind, kind_part::kAccepted)
                                 ? brokenRuleOffset(bytes.data(), bytes.size())
@@ -153,8 +157,8 @@ bool reduceOnce(const MinimizeWorkers& workers, const DocumentRef& document,
     maker.fill(deadline, candidates, made);
     if (candidates.empty()) continue;
     std::size_t found = 0;
-    if (!firstOfKind(workers, document, kind, deadline, std::move(candidates), found,
-                     judged, error))
+    if (!firstAlike(workers, document, signature, deadline, std::move(candidates), found,
+                    judged, error))
       return false;
     if (found < made.size()) {
       bytes = applyReduction(bytes, made[found]);
@@ -167,15 +171,24 @@ bool reduceOnce(const MinimizeWorkers& workers, const DocumentRef& document,
 
 } // namespace
 
+std::string outcomeSignature(const DocumentResult& judged) {
+  std::string signature = judged.kind_;
+  for (const ProfileOutcome& outcome : judged.outcomes_)
+    signature += "\n" + outcome.profile_ + ": " + outcomeName(outcome.outcome_);
+  return signature;
+}
+
 bool minimizeDocument(const MinimizeWorkers& workers,
-                      const DocumentRef& document, const std::string& kind,
-                      double seconds, std::string& bytes, DocumentResult& judged,
+                      const DocumentRef& document, double seconds,
+                      std::string& bytes, DocumentResult& judged,
                       std::string& error) {
   const std::int64_t deadline =
       monotonicNanoseconds() + static_cast<std::int64_t>(seconds * 1e9);
+  const DocumentResult original = judged;
   bool reduced = true;
   while (reduced && monotonicNanoseconds() < deadline)
-    if (!reduceOnce(workers, document, kind, deadline, bytes, judged, reduced, error))
+    if (!reduceOnce(workers, document, original, deadline, bytes, judged, reduced,
+                    error))
       return false;
   return true;
 }
@@ -189,14 +202,19 @@ std::string uniqueKindFileName(const DocumentResult& judged,
   return takeName(kindFileName(judged), taken);
 }
 
+// DIR/kinds/NAME, and beside it the folder NAME without .json with the
+// kind's bug report.
 bool saveReproducer(const std::string& directory, const std::string& name,
-                    const std::string& bytes, std::string& error) {
+                    const std::string& bytes, const BugReport& report,
+                    std::string& error) {
   const std::string folder = reproducerDirectory(directory);
   if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
     error = "cannot create " + folder + ": " + std::strerror(errno);
     return false;
   }
-  return replaceFile(joinPath(folder, name), bytes, error);
+  const std::string stem = name.substr(0, name.size() - std::strlen(".json"));
+  return saveBugReport(folder, stem, bytes, report, error) &&
+         replaceFile(joinPath(folder, name), bytes, error);
 }
 
 } // namespace
@@ -220,12 +238,14 @@ bool minimizeKind(const MinimizeWorkers& workers, double seconds,
     entry.notMinimised_ = "the document changed during the run";
     return true;
   }
-  // The first document itself, judged again, in case nothing reduces.
+  // The first document as the run judged it: what every candidate must
+  // match, and the result when nothing reduces. A run keeps the first
+  // document of each kind; without it no candidate matches.
   judged.kind_ = entry.kind_;
   for (const DocumentResult& result : documents)
     if (result.index_ == entry.exampleIndex_) judged = result;
-  if (!minimizeDocument(workers, list.ref(entry.examplePosition_), entry.kind_, seconds,
-                        bytes, judged, error))
+  if (!minimizeDocument(workers, list.ref(entry.examplePosition_), seconds, bytes,
+                        judged, error))
     return false;
   entry.minimised_ = true;
   entry.reproducer_ = std::move(bytes);
@@ -256,7 +276,9 @@ bool minimizeKinds(const MinimizeWorkers& workers, double seconds,
     }
     if (entry.minimised_ && !findingsDirectory.empty() &&
         !saveReproducer(findingsDirectory, uniqueKindFileName(judged, taken),
-                        entry.reproducer_, error))
+                        entry.reproducer_,
+                        makeBugReport(judged, entry.reproducer_, workers.setup_.profiles_),
+                        error))
       return false;
   }
   return true;

@@ -1,5 +1,5 @@
 // --minimize: the first document of every deviation kind reduced to a small
-// document of the same kind. Every candidate runs in the same isolated
+// document of the same kind and the same outcome under every profile. Every candidate runs in the same isolated
 // workers as the run, with the same profiles, settings, locale, time limit
 // and memory cap, so a crash minimises to a crash and a hang to a hang.
 #ifndef CONFORMANCE_MINIMIZE_H_INCLUDED
@@ -20,12 +20,19 @@ struct MinimizeWorkers {
   double timeoutSeconds_;
 };
 
-// Reduces bytes, judged as document is, while their kind stays kind, for at
-// most seconds. Deterministic: the same bytes give the same result, however
-// the workers' timing falls. False with a message when workers cannot run.
+// What a reproducer must keep of the document it reduces: the kind and
+// every profile's outcome (accepted, rejected, threw, crashed, timed out),
+// so that it shows the same under each reader the run used. One line each.
+std::string outcomeSignature(const DocumentResult& judged);
+
+// Reduces bytes, judged as document is, while their outcomeSignature stays
+// that of judged (bytes' result as the run judged it, which becomes the last
+// candidate taken), for at most seconds. Deterministic: the same bytes give
+// the same result, however the workers' timing falls. False with a message
+// when workers cannot run.
 bool minimizeDocument(const MinimizeWorkers& workers,
-                      const DocumentRef& document, const std::string& kind,
-                      double seconds, std::string& bytes, DocumentResult& judged,
+                      const DocumentRef& document, double seconds,
+                      std::string& bytes, DocumentResult& judged,
                       std::string& error);
 
 // DIR/kinds, where minimizeKinds saves the reproducers of findings

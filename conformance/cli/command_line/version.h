@@ -4,6 +4,8 @@
 #ifndef CONFORMANCE_VERSION_H_INCLUDED
 #define CONFORMANCE_VERSION_H_INCLUDED
 
+#include "checks/library_file.h"
+
 #include <string>
 
 namespace conformance {
@@ -15,10 +17,6 @@ namespace conformance {
 // FILE is the real path of the loaded library, VERSION on the last line the
 // one its file name carries; either is "unknown" when it cannot be told.
 std::string versionText();
-
-// The version in a library's file name: "1.9.5" of "libjsoncpp.so.1.9.5";
-// "unknown" when the name carries none.
-std::string versionOfLibraryFile(const std::string& path);
 
 } // namespace conformance
 

@@ -6,6 +6,7 @@
 #include <simdjson.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -323,10 +324,10 @@ std::string deepDocument() {
 TEST_F(KindsTest, MinimizesEachKindToItsSmallForm) {
   if (shimsMissing()) GTEST_SKIP() << SHIM_UNAVAILABLE;
   const std::vector<Minimized> rows = {
-      {"deep in a large document", deepDocument(), {}, nullptr, "01",
+      {"deep in a large document", deepDocument(), {}, nullptr, "[01]",
        "n_accepted-number-leading-zero.json"},
       {"a crash", "{\"list\": [1, 2, \"xCRASH_strictx\", 4], \"more\": [5, 6]}", {},
-       CRASH_SHIM, "CRASH_strict", "n_crashed-SIGSEGV-strict.json"},
+       CRASH_SHIM, "[\"CRASH_strict\"]", "y_crashed-SIGSEGV-strict.json"},
       // One profile: each candidate that hangs costs one time-out.
       {"a hang", "[[\"a\", \"HANG\"], {\"k\": \"v\"}]",
        {"--timeout", "0.3", "--profile", "rfc8259"}, HANG_SHIM, "HANG",
@@ -358,17 +359,106 @@ TEST_F(KindsTest, MinimizesEachKindToItsSmallForm) {
   }
 }
 
-// A reproducer re-runs with the kind it was made for.
+// A reproducer re-runs with the kind it was made for, inside an object as
+// its document was: strict and legacy refuse a number at the top.
 TEST_F(KindsTest, SavedReproducerRerunsAsItsKind) {
   add("n_x.json", "{\"a\": [1, 2, {\"b\": 1.}]}");
   const std::string findings = root_ + "/findings";
   ASSERT_EQ(runner({"--minimize", "--save-findings", findings, corpus_}).status_, 1);
   const std::string saved = findings + "/kinds/n_accepted-number-no-digit-after-the-point.json";
-  EXPECT_EQ(test_files::read(saved), "1.");
+  EXPECT_EQ(test_files::read(saved), "{\"\":1.}");
   const RunnerRun again = runner({"--records", "none", saved});
   EXPECT_NE(again.out_.find("      1  accepted: number: no digit after the point\n"),
             std::string::npos)
       << again.out_;
+}
+
+// Each profile's outcome and the kind of a run's --json output, one line
+// each, by file name: what a reproducer must show as its document does.
+std::map<std::string, std::string> outcomesOf(const std::string& json) {
+  simdjson::dom::parser parser;
+  std::map<std::string, std::string> outcomes;
+  for (simdjson::dom::object entry : parser.load(json)["documents"].get_array()) {
+    std::string shown{std::string_view(entry["kind"])};
+    for (auto [profile, outcome] : simdjson::dom::object(entry["outcomes"]))
+      shown += "\n" + std::string(profile) + ": " +
+               std::string(std::string_view(outcome["outcome"]));
+    outcomes[std::string(std::string_view(entry["file"]))] = shown;
+  }
+  return outcomes;
+}
+
+// A reproducer keeps its document's outcome under every profile, not only
+// the kind: [01] is accepted under strict, where 01 alone is rejected.
+TEST_F(KindsTest, ReproducersKeepEveryProfilesOutcome) {
+  add("n_zero.json", "[01]");
+  add("n_plus.json", "{\"a\": [true, +1]}");
+  add("n_control.json", "[\"\x01\"]");
+  add("n_byte.json", "[\"\xFF\"]");
+  const std::string findings = root_ + "/findings";
+  ASSERT_EQ(runner({"--minimize", "--records", "none", "--save-findings", findings, "--json",
+                    root_ + "/first.json", corpus_})
+                .status_,
+            1);
+  const RunnerRun again = runner({"--records", "none", "--json", root_ + "/again.json",
+                                  findings + "/kinds"});
+  ASSERT_EQ(again.status_, 1) << again.err_;
+  // Four documents of four kinds, so each reproducer's line set, which
+  // starts with its kind, is its document's.
+  std::multiset<std::string> original, rerun;
+  for (const auto& entry : outcomesOf(root_ + "/first.json")) original.insert(entry.second);
+  for (const auto& entry : outcomesOf(root_ + "/again.json")) rerun.insert(entry.second);
+  EXPECT_EQ(rerun, original);
+  EXPECT_EQ(test_files::read(findings + "/kinds/n_accepted-number-leading-zero.json"), "[01]");
+  EXPECT_EQ(test_files::read(findings + "/kinds/n_accepted-number-plus-sign.json"), "[+1]");
+}
+
+// Each kind's folder holds a bug report whose program, built against the
+// installed library and run in its folder, prints what output.txt says.
+TEST_F(KindsTest, EachKindsBugReportProgramPrintsItsOutput) {
+  if (std::system("command -v g++ >/dev/null 2>&1 && command -v pkg-config >/dev/null 2>&1 && "
+                  "pkg-config --exists jsoncpp") != 0)
+    GTEST_SKIP() << "g++ or pkg-config (with jsoncpp) is missing";
+  add("n_zero.json", "[01]");
+  add("n_byte.json", "{\"a\": [\"\xFF\"]}");
+  const std::string findings = root_ + "/findings";
+  ASSERT_EQ(runner({"--minimize", "--records", "none", "--save-findings", findings, corpus_})
+                .status_,
+            1);
+  const std::map<std::string, std::string> shown = {
+      {"n_accepted-number-leading-zero", "rfc8259: accepted\nstrict: accepted\n"},
+      {"n_accepted-string-invalid-UTF-8-byte-never-in-UTF-8-writer-string-invalid-UTF-8-"
+       "rewritten",
+       "rfc8259: accepted\nwritten: [\n\t\"\\ufffd\"\n]\nstrict: accepted\n"}};
+  for (const auto& [folder, start] : shown) {
+    const std::string dir = findings + "/kinds/" + folder;
+    const std::string output = test_files::read(dir + "/output.txt");
+    EXPECT_EQ(output.compare(0, start.size(), start), 0) << output;
+    EXPECT_NE(test_files::read(dir + "/report.md").find("```\n" + output + "```\n"),
+              std::string::npos);
+    const std::string build = "cd '" + dir + "' && g++ -o bug bug.cpp $(pkg-config --cflags "
+                              "--libs jsoncpp) && ./bug > printed.txt";
+    ASSERT_EQ(std::system(build.c_str()), 0) << folder;
+    EXPECT_EQ(test_files::read(dir + "/printed.txt"), output) << folder;
+  }
+}
+
+// A kind's folder that cannot be written stops the run with status 2 and a
+// message, and leaves no temporary folder behind.
+TEST_F(KindsTest, ABugReportThatCannotBeWrittenStopsTheRun) {
+  add("n_zero.json", "[01]");
+  const std::string kinds = root_ + "/findings/kinds";
+  fs::create_directories(kinds);
+  test_files::write(kinds + "/n_accepted-number-leading-zero", "in the way");
+  const RunnerRun run = runner({"--minimize", "--save-findings", root_ + "/findings", corpus_});
+  EXPECT_EQ(run.status_, 2);
+  EXPECT_NE(run.err_.find("cannot write " + kinds + "/n_accepted-number-leading-zero: "),
+            std::string::npos)
+      << run.err_;
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(kinds))
+    left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"n_accepted-number-leading-zero"});
 }
 
 // A file changed after the run read it is not minimised: its bytes now have
@@ -448,7 +538,7 @@ TEST_F(KindsTest, AShardMinimisesItsOwnFirstDocument) {
   for (const auto& [shard, first] : rows) {
     const RunnerRun run = runner({"--shard", shard, "--minimize", "--records", "none", corpus_});
     ASSERT_EQ(run.status_, 1) << shard << run.err_;
-    const std::string reproducer = first == "n_a.json" ? "01" : "02";
+    const std::string reproducer = first == "n_a.json" ? "[01]" : "{\"\":02}";
     EXPECT_NE(run.out_.find("first: " + first + "\n         reproducer: " + reproducer + " ("),
               std::string::npos)
         << shard << "\n" << run.out_;
