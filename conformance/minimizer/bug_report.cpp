@@ -1,5 +1,7 @@
 #include "minimizer/bug_report.h"
 
+#include "model/verdict.h"
+
 #include "checks/library_file.h"
 #include "support/escape.h"
 #include "support/file_names.h"
@@ -28,7 +30,14 @@ struct Section {
 // What RFC 8259 requires, by the part of a kind that breaks it: the first
 // row whose text the part holds.
 const Section kSections[] = {
+    {"text changed", "6", "Numbers are exchanged as IEEE 754 binary64 values for "
+                          "interoperability; RFC 8259 asks nothing of the digits a writer "
+                          "prints. The r_ documents are written in the shortest text that "
+                          "reads back, and the runner expects the compact writer to print "
+                          "them back as they are."},
     {"UTF-8", "8.1", "JSON text exchanged between systems MUST be encoded using UTF-8."},
+    {"writer: ", "2", "A JSON text is a serialized value: the text a writer prints must "
+                      "read back as the value it was given."},
     {"surrogate", "7", "A character outside the Basic Multilingual Plane is escaped as a "
                        "surrogate pair; a lone surrogate is no character."},
     {"string", "7", "Strings are quoted; the control characters U+0000 to U+001F MUST "
@@ -152,40 +161,65 @@ const char kLegacyBlock[] = R"(  try {
   }
 )";
 
-std::string builderBlock(const Profile& profile, bool written) {
+// What the judged profile's value shows besides the outcome: the default
+// writer's text when the round trip changed the value, the compact
+// writer's when an r_ text changed.
+struct Shown {
+  bool written_ = false;
+  bool compact_ = false;
+};
+
+Shown shownFor(const DocumentResult& judged, const ProfileOutcome& outcome,
+               const std::string& judgedProfile) {
+  Shown shown;
+  if (outcome.profile_ != judgedProfile || outcome.outcome_ != Outcome::Accepted)
+    return shown;
+  shown.written_ = writerChanged(judged);
+  shown.compact_ = textChanged(judged);
+  return shown;
+}
+
+std::string builderBlock(const Profile& profile, Shown shown) {
   std::string block = "  {\n    Json::CharReaderBuilder builder;\n";
   for (const std::string& line : changedSettings(profile)) block += "    " + line + "\n";
   block += "    Json::Value value;\n    ";
   const std::string call = "read(\"" + profile.name_ + "\", builder, text, value)";
-  if (!written) return block + call + ";\n  }\n";
-  return block + "if (" + call + ")\n      std::cout << \"written: \" << "
-                 "Json::writeString(Json::StreamWriterBuilder(), value) << \"\\n\";\n  }\n";
+  if (!shown.written_ && !shown.compact_) return block + call + ";\n  }\n";
+  block += "if (" + call + ") {\n";
+  if (shown.written_)
+    block += "      std::cout << \"written: \" << "
+             "Json::writeString(Json::StreamWriterBuilder(), value) << \"\\n\";\n";
+  if (shown.compact_)
+    block += "      Json::StreamWriterBuilder compact;\n"
+             "      compact[\"indentation\"] = \"\";\n"
+             "      std::cout << \"compact: \" << Json::writeString(compact, value) << "
+             "\"\\n\";\n";
+  return block + "    }\n  }\n";
 }
 
-// Whether the rfc8259 profile's written text is part of what is shown.
-bool showsWritten(const DocumentResult& judged, const ProfileOutcome& outcome) {
-  return outcome.profile_ == kJudgedProfile && outcome.outcome_ == Outcome::Accepted &&
-         writerChanged(judged);
-}
-
-std::string observedOutput(const DocumentResult& judged) {
+std::string observedOutput(const DocumentResult& judged, const std::string& judgedProfile) {
   std::string text;
   for (const ProfileOutcome& outcome : judged.outcomes_) {
     text += shown(outcome.profile_, outcomeName(outcome.outcome_), outcome.detail_);
-    if (showsWritten(judged, outcome)) text += "written: " + judged.roundTrip_.styled_ + "\n";
+    const Shown more = shownFor(judged, outcome, judgedProfile);
+    if (more.written_) text += "written: " + judged.roundTrip_.styled_ + "\n";
+    if (more.compact_) text += "compact: " + judged.text_.written_ + "\n";
   }
   return text;
 }
 
-std::string program(const DocumentResult& judged, const std::vector<Profile>& profiles) {
+std::string program(const DocumentResult& judged, const std::vector<Profile>& profiles,
+                    const std::string& judgedProfile) {
   std::string text = "// " + judged.kind_ + "\n" + kProgramHead;
   for (std::size_t i = 0; i < profiles.size(); ++i) {
     if (profiles[i].kind_ == ReaderKind::Legacy) {
       text += kLegacyBlock;
       continue;
     }
-    const bool written = i < judged.outcomes_.size() && showsWritten(judged, judged.outcomes_[i]);
-    text += builderBlock(profiles[i], written);
+    const Shown more = i < judged.outcomes_.size()
+                           ? shownFor(judged, judged.outcomes_[i], judgedProfile)
+                           : Shown();
+    text += builderBlock(profiles[i], more);
   }
   return text + "}\n";
 }
@@ -256,10 +290,11 @@ bool putInPlace(const std::string& temporary, const std::string& target, std::st
 } // namespace
 
 BugReport makeBugReport(const DocumentResult& judged, const std::string& bytes,
-                        const std::vector<Profile>& profiles) {
+                        const std::vector<Profile>& profiles,
+                        const std::string& judgedProfile) {
   BugReport bug;
-  bug.program_ = program(judged, profiles);
-  bug.output_ = observedOutput(judged);
+  bug.program_ = program(judged, profiles, judgedProfile);
+  bug.output_ = observedOutput(judged, judgedProfile);
   bug.report_ = report(judged, bytes, profiles, bug.output_);
   return bug;
 }

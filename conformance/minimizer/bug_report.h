@@ -20,9 +20,10 @@ struct BugReport {
 };
 
 // The report of a reproducer (bytes, judged under profiles as they were
-// made, --settings included).
+// made, --settings included; judgedProfile the one its checks ran on).
 BugReport makeBugReport(const DocumentResult& judged, const std::string& bytes,
-                        const std::vector<Profile>& profiles);
+                        const std::vector<Profile>& profiles,
+                        const std::string& judgedProfile);
 
 // Writes document.json and the report into kindsDirectory/name through a
 // temporary folder renamed into place, replacing the folder of an earlier

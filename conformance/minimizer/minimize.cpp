@@ -277,7 +277,8 @@ bool minimizeKinds(const MinimizeWorkers& workers, double seconds,
     if (entry.minimised_ && !findingsDirectory.empty() &&
         !saveReproducer(findingsDirectory, uniqueKindFileName(judged, taken),
                         entry.reproducer_,
-                        makeBugReport(judged, entry.reproducer_, workers.setup_.profiles_),
+                        makeBugReport(judged, entry.reproducer_, workers.setup_.profiles_,
+                                      workers.setup_.judged_),
                         error))
       return false;
   }
