@@ -54,6 +54,7 @@ if [ -e "$prefix" ] || [ -L "$prefix" ]; then
 fi
 prefix_parent=$(dirname "$prefix")
 mkdir -p "$prefix_parent" || fail "cannot make $prefix_parent"
+prefix_parent=$(cd "$prefix_parent" && pwd) || fail "cannot enter $prefix_parent"
 
 work=$(mktemp -d) || fail "cannot make a temporary directory"
 staging=""

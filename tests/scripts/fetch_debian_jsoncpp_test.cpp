@@ -71,9 +71,12 @@ protected:
     const run_program::Result built = run_program::run(options);
     ASSERT_EQ(0, built.status_) << built.err_;
   }
-  run_program::Result fetch() {
+  // PREFIX as given: prefix_, or a path relative to root_ (the working
+  // directory), as CI gives it.
+  run_program::Result fetch(const std::string& prefix = std::string()) {
     return script_run::run("fetch_debian_jsoncpp.sh",
-                           {"--from-debs", root_ + "debs", prefix_}, {}, root_);
+                           {"--from-debs", root_ + "debs", prefix.empty() ? prefix_ : prefix},
+                           {}, root_);
   }
   // What root_ holds besides the package's files.
   std::vector<std::string> left() const {
@@ -98,6 +101,15 @@ TEST_F(FetchDebianJsoncppTest, UnpacksTheInstalledConfiguration) {
   EXPECT_EQ("jsoncpp 1.9.5-0fixture unpacked into " + prefix_ + "\n", run.out_);
   EXPECT_TRUE(fs::exists(prefix_ + "/" + config + "/jsoncppConfig.cmake"));
   EXPECT_EQ(std::vector<std::string>{"prefix with space"}, left());
+}
+
+TEST_F(FetchDebianJsoncppTest, UnpacksIntoARelativePrefix) {
+  const std::string config = configBelowUsr();
+  if (config.empty()) GTEST_SKIP() << "the jsoncpp built against is not below /usr";
+  package(config);
+  const run_program::Result run = fetch("relative dir/prefix");
+  ASSERT_EQ(0, run.status_) << run.err_;
+  EXPECT_TRUE(fs::exists(root_ + "relative dir/prefix/" + config + "/jsoncppConfig.cmake"));
 }
 
 // Each a configuration that would send a build to the system's files.
