@@ -6,7 +6,7 @@
 // - "CRASH_legacy": the classic Json::Reader crashes;
 // - "CRASH_WRITER": Json::writeString crashes on a value holding that string.
 // Every other call is handed to the library's own definitions.
-#include "../../deviations/original.h"
+#include "wrapped_reader.h"
 
 #include <json/json.h>
 
@@ -35,22 +35,6 @@ const char* profileOf(const Json::Value& settings) {
   return settings["strictRoot"].asBool() ? "strict" : "rfc8259";
 }
 
-class CrashingReader : public Json::CharReader {
-public:
-  CrashingReader(Json::CharReader* reader, const char* profile)
-      : reader_(reader), marker_(std::string("CRASH_") + profile) {}
-
-  bool parse(const char* begin, const char* end, Json::Value* root,
-             Json::String* errors) override {
-    crashOnMarker(begin, end, marker_);
-    return reader_->parse(begin, end, root, errors);
-  }
-
-private:
-  std::unique_ptr<Json::CharReader> reader_;
-  std::string marker_;
-};
-
 bool holdsWriterMarker(const Json::Value& value) {
   if (value.isString()) return value.asString() == "CRASH_WRITER";
   for (const Json::Value& element : value)
@@ -61,10 +45,9 @@ bool holdsWriterMarker(const Json::Value& value) {
 } // namespace
 
 Json::CharReader* Json::CharReaderBuilder::newCharReader() const {
-  using NewCharReader = Json::CharReader* (*)(const Json::CharReaderBuilder*);
-  static const NewCharReader original = originalFunction<NewCharReader>(
-      "_ZNK4Json17CharReaderBuilder13newCharReaderEv");
-  return new CrashingReader(original(this), profileOf(settings_));
+  const std::string marker = std::string("CRASH_") + profileOf(settings_);
+  return shim::newWrappedReader(
+      this, [marker](const char* begin, const char* end) { crashOnMarker(begin, end, marker); });
 }
 
 bool Json::Reader::parse(const char* begin, const char* end, Json::Value& root,

@@ -2,7 +2,7 @@
 // those of HANG_MARKER, when set), the way a reader caught in an endless loop
 // would; every other document is read as usual. Both the builder's readers
 // and the classic Json::Reader.
-#include "../../deviations/original.h"
+#include "wrapped_reader.h"
 
 #include <json/json.h>
 
@@ -22,27 +22,10 @@ void hangOnMarker(const char* begin, const char* end) {
   for (;;) pause();
 }
 
-class HangingReader : public Json::CharReader {
-public:
-  explicit HangingReader(Json::CharReader* reader) : reader_(reader) {}
-
-  bool parse(const char* begin, const char* end, Json::Value* root,
-             Json::String* errors) override {
-    hangOnMarker(begin, end);
-    return reader_->parse(begin, end, root, errors);
-  }
-
-private:
-  std::unique_ptr<Json::CharReader> reader_;
-};
-
 } // namespace
 
 Json::CharReader* Json::CharReaderBuilder::newCharReader() const {
-  using NewCharReader = Json::CharReader* (*)(const Json::CharReaderBuilder*);
-  static const NewCharReader original = originalFunction<NewCharReader>(
-      "_ZNK4Json17CharReaderBuilder13newCharReaderEv");
-  return new HangingReader(original(this));
+  return shim::newWrappedReader(this, hangOnMarker);
 }
 
 bool Json::Reader::parse(const char* begin, const char* end, Json::Value& root,
