@@ -36,15 +36,19 @@ std::size_t judgedIndex(const std::vector<Profile>& profiles,
   return profiles.size();
 }
 
+// The array or object is held in a local: value_unsafe() of the temporary
+// result would leave the loop reading a result already gone.
 bool hasDuplicateName(simdjson::dom::element element) {
-  if (element.is_array()) {
-    for (simdjson::dom::element item : element.get_array().value_unsafe())
+  simdjson::dom::array array;
+  if (element.get_array().get(array) == simdjson::SUCCESS) {
+    for (simdjson::dom::element item : array)
       if (hasDuplicateName(item)) return true;
     return false;
   }
-  if (!element.is_object()) return false;
+  simdjson::dom::object object;
+  if (element.get_object().get(object) != simdjson::SUCCESS) return false;
   std::set<std::string_view> names;
-  for (simdjson::dom::key_value_pair member : element.get_object().value_unsafe())
+  for (simdjson::dom::key_value_pair member : object)
     if (!names.insert(member.key).second || hasDuplicateName(member.value))
       return true;
   return false;
