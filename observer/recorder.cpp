@@ -8,6 +8,7 @@
 #include <exception>
 #include <sstream>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -95,6 +96,9 @@ ChildRun parseReport(const std::string& report) {
 }
 
 [[noreturn]] void runChild(const Group& group, int fd, std::size_t skip) {
+  // A crash is recorded, not dumped into the working directory.
+  struct rlimit noCore = {0, 0};
+  ::setrlimit(RLIMIT_CORE, &noCore);
   alarm(childSecondsLimit);
   Recorder recorder(fd, skip);
   group.run_(recorder);
