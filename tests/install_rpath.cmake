@@ -102,7 +102,7 @@ run("${CMAKE_COMMAND}" --install "${WORK_DIR}/build" --component programs)
 
 # What the dynamic loader would load, with no LD_LIBRARY_PATH to steer it.
 set(ENV{LD_LIBRARY_PATH} "")
-foreach(program suite_runner demo conformance_runner api_runner)
+foreach(program suite_runner demo conformance_runner api_runner library_observer)
   set(installed "${WORK_DIR}/install/bin/${program}")
   run(ldd "${installed}")
   if(NOT output MATCHES "libjsoncpp[^ \n]* => ([^ \n]+)")
