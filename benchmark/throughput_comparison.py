@@ -77,6 +77,15 @@ def parse_arguments(argv):
     parser.add_argument("--fail-slower", type=float, metavar="PERCENT",
                         help="exit with 1 when a benchmark is significantly "
                              "slower by more than PERCENT")
+    parser.add_argument("--report", metavar="FILE",
+                        help="the report of every benchmark, also written "
+                             "to FILE (atomically)")
+    parser.add_argument("--svg", metavar="FILE",
+                        help="a chart: one bar per benchmark, the ratio B/A "
+                             "of the medians with its spread, a line at 1")
+    parser.add_argument("--significant-only", action="store_true",
+                        help="print only the significant changes (the "
+                             "--report file keeps every benchmark)")
     parser.add_argument("--work-dir",
                         help="where runs and reports are kept (default: a new "
                              "temporary directory)")
@@ -281,12 +290,15 @@ def compare(arguments):
     with open(difference_path) as source:
         difference = json.load(source)
 
-    print("Throughput of B against A: CPU time per document, the median of "
-          "each side's runs.")
-    print("A U test at alpha %g tells a change from the noise; changes under "
-          "%g%% count as none." % (arguments.alpha, arguments.min_change))
-    print(describe_side("A", arguments.a, merged["A"]["context"]))
-    print(describe_side("B", arguments.b, merged["B"]["context"]))
+    header = [
+        "Throughput of B against A: CPU time per document, the median of "
+        "each side's runs.",
+        "A U test at alpha %g tells a change from the noise; changes under "
+        "%g%% count as none." % (arguments.alpha, arguments.min_change),
+        describe_side("A", arguments.a, merged["A"]["context"]),
+        describe_side("B", arguments.b, merged["B"]["context"])]
+    lines = []  # (text, significant)
+    bars = []   # (label, ratio, low, high, significant)
 
     too_slow = []
     for entry in difference:
@@ -297,20 +309,101 @@ def compare(arguments):
                   statistics.median(times["A"][name]) - 1)
         utest = entry.get("utest") or {}
         text, significant = verdict(change, utest.get("cpu_pvalue"), arguments)
-        print("  %s: %s" % (words(name), text))
+        lines.append(("  %s: %s" % (words(name), text), significant))
+        bars.append((words(name),) + spread(times["A"][name], times["B"][name])
+                    + (significant,))
         if (significant and change > 0 and arguments.fail_slower is not None
                 and change * 100 > arguments.fail_slower):
             too_slow.append(words(name))
     for side in "AB":
         for name, message in sorted(errors[side].items()):
-            print("  %s: not measured on %s: %s" % (words(name), side, message))
+            lines.append(("  %s: not measured on %s: %s"
+                          % (words(name), side, message), True))
 
+    for text in header:
+        print(text)
+    shown = [text for text, significant in lines
+             if significant or not arguments.significant_only]
+    for text in shown:
+        print(text)
+    if arguments.significant_only and not shown:
+        print("  no operation changed significantly")
+    if arguments.report:
+        write_atomically(arguments.report,
+                         "\n".join(header + [text for text, _ in lines]) + "\n")
+    if arguments.svg:
+        write_atomically(arguments.svg, chart(bars))
     print("compare.py's report: " + report_path, file=sys.stderr)
     if too_slow:
         print("Slower by more than %g%%: %s"
               % (arguments.fail_slower, "; ".join(too_slow)), file=sys.stderr)
         return 1
     return 0
+
+
+def spread(a_times, b_times):
+    """The ratio B/A of the medians, and the ratios of B's and A's quartiles
+    across (B's first to A's third, B's third to A's first)."""
+    def quartiles(values):
+        if len(values) < 2:
+            return values[0], values[0]
+        cut = statistics.quantiles(values, n=4)
+        return cut[0], cut[2]
+    a_low, a_high = quartiles(a_times)
+    b_low, b_high = quartiles(b_times)
+    ratio = statistics.median(b_times) / statistics.median(a_times)
+    return ratio, min(ratio, b_low / a_high), max(ratio, b_high / a_low)
+
+
+def chart(bars):
+    """An SVG bar chart: one bar per benchmark, ratio B/A, the spread as a
+    whisker, a line at 1 (no change); significant changes are coloured."""
+    from xml.sax.saxutils import escape
+    label_width, plot_width, row, top = 330, 420, 18, 40
+    largest = max([2.0] + [high for _, _, _, high, _ in bars])
+    scale = plot_width / largest
+    height = top + row * len(bars) + 30
+    out = ['<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" '
+           'font-family="sans-serif" font-size="11">'
+           % (label_width + plot_width + 80, height),
+           '<text x="10" y="20" font-size="13">Throughput: CPU time of B / A '
+           '(median, whisker: quartiles; under 1 is faster)</text>']
+    for index, (label, ratio, low, high, significant) in enumerate(bars):
+        y = top + index * row
+        colour = "#999999"
+        if significant:
+            colour = "#c0392b" if ratio > 1 else "#27ae60"
+        out.append('<text x="%d" y="%d" text-anchor="end">%s</text>'
+                   % (label_width - 6, y + 12, escape(label)))
+        out.append('<rect x="%d" y="%d" width="%.1f" height="%d" fill="%s"/>'
+                   % (label_width, y + 3, ratio * scale, row - 6, colour))
+        out.append('<line x1="%.1f" x2="%.1f" y1="%d" y2="%d" stroke="black"/>'
+                   % (label_width + low * scale, label_width + high * scale,
+                      y + row // 2, y + row // 2))
+        out.append('<text x="%.1f" y="%d">%.2f</text>'
+                   % (label_width + high * scale + 4, y + 12, ratio))
+    out.append('<line x1="%.1f" x2="%.1f" y1="%d" y2="%d" stroke="#2c3e50" '
+               'stroke-dasharray="4 2"/>'
+               % (label_width + scale, label_width + scale, top - 5,
+                  top + row * len(bars)))
+    out.append('<text x="%.1f" y="%d">1 (no change)</text>'
+               % (label_width + scale + 3, top + row * len(bars) + 15))
+    out.append("</svg>")
+    return "\n".join(out) + "\n"
+
+
+def write_atomically(path, text):
+    directory = os.path.dirname(os.path.abspath(path))
+    handle, temporary = tempfile.mkstemp(
+        dir=directory, prefix="." + os.path.basename(path) + ".")
+    try:
+        with os.fdopen(handle, "w") as target:
+            target.write(text)
+        os.replace(temporary, path)
+    except BaseException:
+        if os.path.exists(temporary):
+            os.unlink(temporary)
+        raise
 
 
 def main():

@@ -30,7 +30,8 @@ case $build_jobs in
 esac
 
 # The packages, listed once. base: what every build needs (make is only a
-# Recommends of cmake). tested: a build with the project's own tests
+# Recommends of cmake). abi: readelf, nm and c++filt, and libabigail's
+# abidiff, which scripts/compare_abi.sh uses. tested: a build with the project's own tests
 # (BUILD_TESTING, on by default), which need GoogleTest. benchmark: Google
 # Benchmark, its compare.py and the SciPy it needs. test: what
 # scripts/run_tests.sh installs (locales for localedef, valgrind for
@@ -41,12 +42,14 @@ esac
 # shellcheck disable=SC2034
 base_packages=(cmake make g++ libjsoncpp-dev libsimdjson-dev)
 # shellcheck disable=SC2034
+abi_packages=(binutils abigail-tools)
+# shellcheck disable=SC2034
 tested_packages=("${base_packages[@]}" libgtest-dev)
 # shellcheck disable=SC2034
 benchmark_packages=(libbenchmark-dev libbenchmark-tools python3-scipy)
 # shellcheck disable=SC2034
 test_packages=("${tested_packages[@]}" "${benchmark_packages[@]}"
-               locales valgrind shellcheck)
+               "${abi_packages[@]}" locales valgrind shellcheck)
 # shellcheck disable=SC2034
 report_check_packages=(chromium libxml2-utils)
 # shellcheck disable=SC2034

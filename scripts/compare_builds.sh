@@ -7,8 +7,15 @@
 #   cases whose outcome or failure records differ (line numbers of source
 #   locations left out);
 # - compares their throughput (benchmark/throughput_comparison.py), the
-#   report kept in the build root as throughput.txt;
-# and ends with each side's absolute state and one verdict line.
+#   report kept in the build root as throughput.txt, its chart as
+#   throughput.svg; only the significant changes are printed;
+# - runs observer/library_observer of both, when built, and lists every
+#   observation that differs;
+# - compares the ABI of the two libraries (scripts/compare_abi.sh: soname,
+#   exported symbols, abidiff);
+# and ends with each part's absolute state on both sides, one verdict line
+# per part (documents, suite_runner cases, api_runner cases, observed
+# behaviour, ABI, throughput) and a summary line.
 #
 #   scripts/compare_builds.sh [OPTION...] PREFIX_A PREFIX_B [PATH...]
 #
@@ -30,6 +37,9 @@
 #   --fail-slower PERCENT
 #                       a benchmark significantly slower on B by more than
 #                       PERCENT is a change
+#   --markdown FILE     the comparison as Markdown, for a bug report or a
+#                       changelog
+#   --json FILE         the comparison as JSON
 #
 # Environment:
 #   JOBS                  build parallelism and the runner's --jobs
@@ -38,8 +48,9 @@
 #                         against that side's jsoncpp, used instead of
 #                         building one
 #
-# Exit status: 0 no change, 1 a change (documents, cases, or throughput past
-# --fail-slower), 2 an error. Throughput changes are reported in any case.
+# Exit status: 0 no change, 1 a change (documents, cases, observations, ABI,
+# or throughput past --fail-slower), 2 an error. Throughput changes are
+# reported in any case.
 set -euo pipefail
 # shellcheck source-path=SCRIPTDIR source=common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -60,6 +71,8 @@ throughput=yes
 throughput_options=()
 benchmark_options=()
 runner_options=()
+markdown_file=""
+json_file=""
 while [ $# -gt 0 ]; do
   case $1 in
     --no-throughput) throughput=no; shift ;;
@@ -76,6 +89,14 @@ while [ $# -gt 0 ]; do
       runner_options+=("$1" "$2"); shift 2 ;;
     --generate=* | --seed=* | --profile=* | --setting=* | --locale=*)
       runner_options+=("$1"); shift ;;
+    --markdown | --json)
+      { [ $# -ge 2 ] && [ -n "$2" ]; } || usage
+      if [ "$1" = --markdown ]; then markdown_file=$2; else json_file=$2; fi
+      shift 2 ;;
+    --markdown=* | --json=*)
+      [ -n "${1#*=}" ] || usage
+      if [ "${1%%=*}" = --markdown ]; then markdown_file=${1#*=}; else json_file=${1#*=}; fi
+      shift ;;
     --help | -h) usage ;;
     --) shift; break ;;
     -*) echo "compare_builds.sh: unknown option $1" >&2; usage ;;
@@ -83,6 +104,11 @@ while [ $# -gt 0 ]; do
   esac
 done
 [ $# -ge 2 ] || usage
+# An output file's directory must exist: found now, not after the runs.
+for file in "$markdown_file" "$json_file"; do
+  [ -z "$file" ] || [ -d "$(dirname "$file")" ] ||
+    fail "the directory of $file does not exist"
+done
 
 # Each side's facts, by side (a, b): the prefix, its label, the shim
 # preloaded in its runs, and the build given in the environment or made here.
@@ -118,6 +144,7 @@ build_side() {
   local prefix=$1 dir=$2
   local targets=(conformance_runner "${case_runners[@]}")
   [ "$throughput" = no ] || targets+=(library_benchmark)
+  [ ! -f "$project_dir/observer/CMakeLists.txt" ] || targets+=(library_observer)
   start_log "$dir"
   echo "Building ${targets[*]} against $prefix in $(shown "$dir")" \
        "(output in $(shown "$build_log"))" >&2
@@ -133,6 +160,7 @@ side_program() {
   case $2 in
     conformance_runner) echo "${side_dir[$1]}/conformance/conformance_runner" ;;
     library_benchmark) echo "${side_dir[$1]}/benchmark/library_benchmark" ;;
+    library_observer) echo "${side_dir[$1]}/observer/library_observer" ;;
     *) echo "${side_dir[$1]}/$2/$2" ;;
   esac
 }
@@ -153,7 +181,7 @@ check_side() {
 }
 
 if [ -z "${side_built[a]}" ] || [ -z "${side_built[b]}" ]; then
-  packages=("${base_packages[@]}")
+  packages=("${base_packages[@]}" "${abi_packages[@]}")
   [ "$throughput" = no ] || packages+=("${benchmark_packages[@]}")
   install_missing "${packages[@]}"
 fi
@@ -186,14 +214,35 @@ run_side() {
   fi
 }
 
+declare -A side_library side_version
 for side in "${sides[@]}"; do
-  library=$(loaded_jsoncpp "$(side_program "$side" conformance_runner)")
+  side_library[$side]=$(loaded_jsoncpp "$(side_program "$side" conformance_runner)")
+  side_version[$side]=$("$(side_program "$side" conformance_runner)" --version 2>/dev/null |
+                          sed -n 's/^loaded jsoncpp \([^ ]*\) from .*/\1/p' | head -n 1) ||
+    side_version[$side]=""
   echo "${side_label[$side]}: $(shown "${side_prefix[$side]}")," \
-       "jsoncpp from $(shown "$library")${side_preload[$side]:+ with LD_PRELOAD=${side_preload[$side]}}"
+       "jsoncpp from $(shown "${side_library[$side]}")${side_preload[$side]:+ with LD_PRELOAD=${side_preload[$side]}}"
 done
 
 results=$build_root/results
 mkdir -p "$results"
+# One line per part, tab-separated, for the summary and the Markdown and
+# JSON reports: name, state on both sides, verdict, outcome (same, differs,
+# not compared), improvements, regressions.
+parts=$results/parts.tsv
+: >"$parts"
+part() {
+  printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$@" >>"$parts"
+}
+
+# judged IMPROVEMENTS REGRESSIONS: the two counts in words.
+judged() {
+  local words="$1 improvement(s), $2 regression(s)"
+  if [ "$2" -gt 0 ]; then words+=": worse"
+  elif [ "$1" -gt 0 ]; then words+=": better"
+  fi
+  echo "$words"
+}
 
 # -- Conformance. A's results are B's baseline; A's own report is kept in
 # the results, not shown: a deviation both builds have is no change. B runs
@@ -224,14 +273,24 @@ for side in "${sides[@]}"; do
   read -r "documents[$side]" "deviating[$side]" <<<"$counts"
 done
 conformance_state="A: ${deviating[a]} of ${documents[a]} documents deviate; B:"
+# A document that now deviates, or a deviation kind added, is a regression;
+# one that no longer deviates, or a kind gone, an improvement.
+improved=$(grep -c -e '^    no longer deviates$' -e '^kind gone: ' \
+             "$results/conformance_changes.txt" || true)
+regressed=$(grep -c -e '^    now deviates$' -e '^kind added: ' \
+              "$results/conformance_changes.txt" || true)
 if [ "$conformance_status" -eq 0 ]; then
   conformance_verdict="no change"
   conformance_state+=" the same ${deviating[b]}"
+  part documents "$conformance_state" "$conformance_verdict" same 0 0
 else
   changed=$(sed -n 's/^\([0-9]*\) document(s) changed, \([0-9]*\) added, \([0-9]*\) removed\(; .* gone\)\{0,1\}$/\1 changed, \2 added, \3 removed\4/p' \
               "$results/conformance_changes.txt")
-  conformance_verdict="documents differ (${changed:-see above})"
+  conformance_verdict="differ (${changed:-see above});"
+  conformance_verdict+=" $(judged "$improved" "$regressed")"
   conformance_state+=" ${deviating[b]} of ${documents[b]}"
+  part documents "$conformance_state" "$conformance_verdict" differs \
+    "$improved" "$regressed"
 fi
 
 # -- The case runners. normalise_report REPORT: one line per case and
@@ -296,8 +355,6 @@ passed() {
   esac
 }
 
-suite_changed=0
-suite_state=()
 for runner in "${case_runners[@]}"; do
   echo
   echo "== $runner"
@@ -312,6 +369,7 @@ for runner in "${case_runners[@]}"; do
   passed_b=$(passed "$results/${runner}_b.txt")
   differences=$(case_differences "$results/${runner}_a.cases" \
                   "$results/${runner}_b.cases")
+  printf '%s\n' "$differences" >"$results/${runner}_changes.txt"
   if [ -z "$differences" ]; then
     echo "No case differs"
   else
@@ -319,58 +377,197 @@ for runner in "${case_runners[@]}"; do
     count=$(grep -c '^[^ ]' <<<"$differences")
     echo
     echo "$count case(s) differ"
-    suite_changed=$((suite_changed + count))
   fi
   if [ "$passed_a" = "$passed_b" ] && [ -z "$differences" ]; then
-    suite_state+=("$runner: $passed_a on both")
+    state="$passed_a on both"
   else
-    suite_state+=("$runner: A $passed_a; B $passed_b")
+    state="A $passed_a; B $passed_b"
+  fi
+  # Each runner counts its own cases: a case that now passes is an
+  # improvement, one that now fails (or is gone) a regression.
+  if [ -z "$differences" ]; then
+    part "$runner cases" "$state" "no change" same 0 0
+  else
+    improved=$(grep -c -e ': FAILED -> OK$' -e ': missing -> OK$' <<<"$differences" || true)
+    regressed=$(grep -c -e ': OK -> FAILED$' -e ': OK -> missing$' -e ': missing -> FAILED$' \
+                  <<<"$differences" || true)
+    part "$runner cases" "$state" \
+      "$count case(s) differ; $(judged "$improved" "$regressed")" differs \
+      "$improved" "$regressed"
   fi
 done
-if [ "$suite_changed" -eq 0 ]; then
-  suite_verdict="no change"
+
+# -- Observed behaviour: library_observer prints "name: value" lines. The
+# names of both sides in A's order, then B's; one missing is "(none)".
+observation_differences() {
+  awk -v a="$1" '
+    {
+      side = (FILENAME == a) ? 1 : 2
+      at = index($0, ": "); if (at == 0) next
+      name = substr($0, 1, at - 1); value = substr($0, at + 2)
+      if (!(name in seen)) { seen[name] = 1; order[++names] = name }
+      if ((name, side) in values) values[name, side] = values[name, side] " | " value
+      else values[name, side] = value
+    }
+    END {
+      for (i = 1; i <= names; i++) {
+        name = order[i]
+        va = ((name, 1) in values) ? values[name, 1] : "(none)"
+        vb = ((name, 2) in values) ? values[name, 2] : "(none)"
+        if (((name, 1) in values) && ((name, 2) in values) && va == vb) continue
+        print name ": " va " -> " vb
+      }
+    }' "$1" "$2"
+}
+
+echo
+echo "== observed behaviour"
+observer_a=$(side_program a library_observer)
+observer_b=$(side_program b library_observer)
+: >"$results/observations_changes.txt"
+if [ -x "$observer_a" ] && [ -x "$observer_b" ]; then
+  for side in "${sides[@]}"; do
+    status=0
+    run_side "$side" "$(side_program "$side" library_observer)" \
+      >"$results/observations_$side.txt" 2>"$results/observations_$side.err" || status=$?
+    [ "$status" -eq 0 ] ||
+      fail "library_observer of ${side_label[$side]} failed (status $status;" \
+           "its messages are in $(shown "$results/observations_$side.err"))"
+  done
+  observation_differences "$results/observations_a.txt" "$results/observations_b.txt" \
+    >"$results/observations_changes.txt"
+  count_a=$(grep -c ': ' "$results/observations_a.txt" || true)
+  count_b=$(grep -c ': ' "$results/observations_b.txt" || true)
+  state="A: $count_a observation(s); B: $count_b"
+  if [ -s "$results/observations_changes.txt" ]; then
+    cat "$results/observations_changes.txt"
+    count=$(wc -l <"$results/observations_changes.txt")
+    echo
+    echo "$count observation(s) differ"
+    part "observed behaviour" "$state" "$count observation(s) differ" differs 0 0
+  else
+    echo "No observation differs"
+    part "observed behaviour" "$state" "no change" same 0 0
+  fi
 else
-  suite_verdict="$suite_changed case(s) differ"
+  echo "observations: not built"
+  part "observed behaviour" "not built" "not built" "not compared" 0 0
 fi
 
-# -- Throughput.
+# -- ABI. Two sides of one prefix load one library: nothing to compare.
+echo
+echo "== ABI"
+: >"$results/abi.txt"
+if [ "${side_prefix[a]}" = "${side_prefix[b]}" ]; then
+  echo "Both sides are the same prefix: the same library, not compared"
+  part ABI "the same library on both sides" "not compared (the same prefix)" \
+    "not compared" 0 0
+else
+  abi_status=0
+  bash "$project_dir/scripts/compare_abi.sh" "${side_library[a]}" "${side_library[b]}" \
+    >"$results/abi.txt" || abi_status=$?
+  [ "$abi_status" -le 1 ] ||
+    fail "comparing the ABI of ${side_library[a]} and ${side_library[b]} failed" \
+         "(status $abi_status)"
+  sed '$d' "$results/abi.txt"
+  abi_verdict=$(tail -n 1 "$results/abi.txt")
+  abi_verdict=${abi_verdict#ABI: }
+  state=$(sed -n 's/^\([AB]\): .* (soname \(.*\), \([0-9]*\) exported symbols)$/\1 \2, \3 symbols/p' \
+            "$results/abi.txt" | paste -sd ';' | sed 's/;/; /')
+  if [ "$abi_status" -eq 0 ]; then
+    part ABI "$state" "$abi_verdict" same 0 0
+  else
+    regressed=0
+    case $abi_verdict in "ABI break"*) regressed=1 ;; esac
+    part ABI "$state" "$abi_verdict" differs 0 "$regressed"
+  fi
+fi
+
+# -- Throughput: the console gets the significant changes only, the
+# report every operation, the chart one bar per operation.
 throughput_status=0
-throughput_verdict="not measured"
 if [ "$throughput" = yes ]; then
   echo
   echo "== throughput"
   python=/usr/bin/python3
   [ -x "$python" ] || python=python3
   report=$build_root/throughput.txt
+  chart=$build_root/throughput.svg
   PRELOAD_A="${side_preload[a]}" PRELOAD_B="${side_preload[b]}" \
     "$python" "$project_dir/benchmark/throughput_comparison.py" \
-      --work-dir "$build_root/throughput" "${throughput_options[@]}" \
+      --work-dir "$build_root/throughput" --report "$report" --svg "$chart" \
+      --significant-only "${throughput_options[@]}" \
       "$(side_program a library_benchmark)" "$(side_program b library_benchmark)" \
       -- "${benchmark_options[@]}" \
-      2>>"$build_log" | tee "$report" || throughput_status=$?
+      2>>"$build_log" || throughput_status=$?
   [ "$throughput_status" -le 1 ] ||
     fail "the throughput comparison failed (status $throughput_status;" \
          "its messages are in $(shown "$build_log"))"
   echo "Throughput report: $(shown "$report")"
+  echo "Throughput chart: $(shown "$chart")"
   slower=$(grep -c '% slower, significant' "$report" || true)
   faster=$(grep -c '% faster, significant' "$report" || true)
+  measured=$(grep -c '^  .*: ' "$report" || true)
+  state="$measured operation(s) measured on both"
   if [ "$slower" -eq 0 ] && [ "$faster" -eq 0 ]; then
-    throughput_verdict="no significant change"
+    part throughput "$state" "no significant change" same 0 0
   else
-    throughput_verdict="$slower significantly slower, $faster significantly faster"
+    # Without --fail-slower, a significant change is reported, not a change.
+    outcome=reported
+    [ "$throughput_status" -eq 0 ] || outcome=differs
+    part throughput "$state" \
+      "$slower significantly slower, $faster significantly faster; $(judged "$faster" "$slower")" \
+      "$outcome" "$faster" "$slower"
   fi
+else
+  part throughput "not measured" "not measured" "not compared" 0 0
 fi
 
+# -- The report: each part's state on both sides, its verdict, a summary.
 echo
 echo "== state"
-echo "conformance: $conformance_state"
-for line in "${suite_state[@]}"; do
-  echo "$line"
-done
-echo "conformance: $conformance_verdict; suite: $suite_verdict;" \
-     "throughput: $throughput_verdict"
-if [ "$conformance_status" -ne 0 ] || [ "$suite_changed" -ne 0 ] ||
-   [ "$throughput_status" -ne 0 ]; then
+while IFS=$'\t' read -r name state _; do
+  echo "$name: $state"
+done <"$parts"
+echo
+echo "== verdicts"
+while IFS=$'\t' read -r name _ verdict _; do
+  echo "$name: $verdict"
+done <"$parts"
+summary=$(awk -F '\t' '
+  $4 == "differs" { differs = differs (differs == "" ? "" : ", ") $1 }
+  $4 == "reported" { reported = reported (reported == "" ? "" : ", ") $1 }
+  $4 == "not compared" { skipped = skipped (skipped == "" ? "" : ", ") $1 }
+  { better += $5; worse += $6 }
+  END {
+    line = (differs == "") ? "no change" : "differs in " differs
+    if (differs != "" || reported != "")
+      line = line " (" better " improvement(s), " worse " regression(s))"
+    if (reported != "") line = line "; reported: " reported
+    if (skipped != "") line = line "; not compared: " skipped
+    print line
+  }' "$parts")
+
+# --markdown and --json: the same comparison, written atomically.
+if [ -n "$markdown_file" ] || [ -n "$json_file" ]; then
+  report_arguments=(--results "$results" --summary "$summary")
+  for side in "${sides[@]}"; do
+    report_arguments+=("--prefix-$side" "$(shown "${side_prefix[$side]}")"
+                       "--library-$side" "${side_library[$side]}"
+                       "--version-$side" "${side_version[$side]}")
+  done
+  [ -z "$markdown_file" ] || report_arguments+=(--markdown "$markdown_file")
+  [ -z "$json_file" ] || report_arguments+=(--json "$json_file")
+  python=/usr/bin/python3
+  [ -x "$python" ] || python=python3
+  "$python" "$project_dir/scripts/comparison_report.py" "${report_arguments[@]}" ||
+    fail "writing the reports failed"
+  [ -z "$markdown_file" ] || echo "Markdown report: $markdown_file"
+  [ -z "$json_file" ] || echo "JSON report: $json_file"
+fi
+
+echo "summary: $summary"
+if grep -q $'\tdiffers\t' "$parts"; then
   exit 1
 fi
 exit 0

@@ -81,6 +81,9 @@ protected:
 };
 
 const std::string kNoCaseDiffers = "== suite_runner\nNo case differs\n";
+// The summary of a comparison of one prefix with itself, no throughput.
+const std::string kNothingDiffers =
+    "summary: no change; not compared: observed behaviour, ABI, throughput";
 
 TEST_F(CompareBuildsTest, ListsExactlyWhatTheShimChanges) {
   if (std::string(SHIM_UNAVAILABLE) != "") GTEST_SKIP() << SHIM_UNAVAILABLE;
@@ -117,10 +120,11 @@ TEST_F(CompareBuildsTest, ListsExactlyWhatTheShimChanges) {
             "object value.\n"
             "\n"
             "2 document(s) changed, 0 added, 0 removed; 1 kind(s) added, 0 gone\n",
-        "conformance: A: 0 of 4 documents deviate; B: 1 of 4\n"},
-       "conformance: documents differ (2 changed, 0 added, 0 removed; 1 kind(s) added, "
-       "0 gone); "
-       "suite: "},
+        "documents: A: 0 of 4 documents deviate; B: 1 of 4\n",
+        "== verdicts\ndocuments: differ (2 changed, 0 added, 0 removed; 1 kind(s) "
+        "added, 0 gone); 0 improvement(s), 2 regression(s): worse\n"
+        "suite_runner cases: ", "observed behaviour: not built\n"},
+       "summary: differs in documents, suite_runner cases"},
       {"strict root on A",
        {"PRELOAD_A=" STRICT_ROOT_SHIM},
        {"--no-throughput", "system", "system", corpus_},
@@ -128,10 +132,10 @@ TEST_F(CompareBuildsTest, ListsExactlyWhatTheShimChanges) {
        {"A (old): system, jsoncpp from ",
         " with LD_PRELOAD=" STRICT_ROOT_SHIM "\n",
         "y_lonely_number.json rfc8259: rejected -> accepted\n",
-        "    no longer deviates\n"},
-       "conformance: documents differ (2 changed, 0 added, 0 removed; 0 kind(s) added, "
-       "1 gone); "
-       "suite: "},
+        "    no longer deviates\n",
+        "documents: differ (2 changed, 0 added, 0 removed; 0 kind(s) added, 1 gone); "
+        "2 improvement(s), 0 regression(s): better\n"},
+       "summary: differs in documents"},
 #ifdef NULL_NOT_NULL_SHIM
       {"a suite deviation on B",
        {"PRELOAD_B=" NULL_NOT_NULL_SHIM},
@@ -148,8 +152,10 @@ TEST_F(CompareBuildsTest, ListsExactlyWhatTheShimChanges) {
         "  B:\n"
         "    suite/builder_iterator_cases.cpp(LINE): true == rb.validate(&errs)\n",
         "\n2 case(s) differ\n",
-        "suite_runner: A 57/57; B 55/57\n"},
-       " case(s) differ; throughput: not measured"},
+        "suite_runner cases: A 57/57; B 55/57\n",
+        "suite_runner cases: 2 case(s) differ; 0 improvement(s), 2 regression(s): "
+        "worse\napi_runner cases: "},
+       "summary: differs in suite_runner cases, api_runner cases ("},
 #endif
       {"no shim",
        {},
@@ -157,10 +163,11 @@ TEST_F(CompareBuildsTest, ListsExactlyWhatTheShimChanges) {
        0,
        {"== conformance_runner\n" + baseline + "No change from the baseline\n",
         kNoCaseDiffers,
-        "conformance: A: 0 of 4 documents deviate; B: the same 0\n"
-        "suite_runner: 57/57 on both\napi_runner: ",
-        " on both\n"},
-       "conformance: no change; suite: no change; throughput: not measured"},
+        "documents: A: 0 of 4 documents deviate; B: the same 0\n"
+        "suite_runner cases: 57/57 on both\napi_runner cases: ",
+        " on both\n",
+        "ABI: not compared (the same prefix)\nthroughput: not measured\n"},
+       kNothingDiffers},
       {"--generate passed through",
        {},
        {"--no-throughput", "--generate", "40", "--seed=7", "--profile",
@@ -169,7 +176,7 @@ TEST_F(CompareBuildsTest, ListsExactlyWhatTheShimChanges) {
        {"Baseline: jsoncpp " + kVersion + ", 40 documents; this run: jsoncpp " +
             kVersion + ", 40 documents\nNo change from the baseline\n",
         " of 40 documents deviate; B: the same "},
-       "conformance: no change; suite: no change; throughput: not measured"},
+       kNothingDiffers},
   };
   for (const auto& row : rows) {
     std::vector<std::string> environment = {kThisBuild, kThisBuildB};
@@ -220,6 +227,10 @@ TEST_F(CompareBuildsTest, ErrorsEndWithStatusTwo) {
       {"a preload that cannot be loaded",
        {"--no-throughput", "system", "system", corpus_},
        {"PRELOAD_A=" + notLoadable}, "cannot be loaded"},
+      {"a report in a missing directory",
+       {"--no-throughput", "--markdown", root_ + "none/report.md", "system", "system",
+        corpus_},
+       {}, "the directory of " + root_ + "none/report.md does not exist"},
       {"programs that load another jsoncpp",
        {"--no-throughput", empty, "system", corpus_},
        {kThisBuild},
@@ -238,9 +249,56 @@ TEST_F(CompareBuildsTest, ErrorsEndWithStatusTwo) {
   EXPECT_FALSE(shellRanTheName());
 }
 
+// Two builds whose library_observer (a stand-in script: the programs are
+// this build's, linked) observe differently: each observation that differs
+// is listed A beside B, and the Markdown and JSON reports say the same.
+TEST_F(CompareBuildsTest, ListsTheObservationsThatDiffer) {
+  const std::string outputs[] = {"width: 4\nnan: null\nsame: 1\n",
+                                 "width: 8\nsame: 1\ninf: 1e9999\n"};
+  std::string builds[2];
+  for (int side = 0; side < 2; ++side) {
+    builds[side] = root_ + (side == 0 ? "build a/" : "build b/");
+    for (const char* program : {"conformance/conformance_runner",
+                                "suite_runner/suite_runner", "api_runner/api_runner"}) {
+      fs::create_directories(fs::path(builds[side] + program).parent_path());
+      fs::create_symlink(std::string(BUILD_DIR "/") + program, builds[side] + program);
+    }
+    fs::create_directories(builds[side] + "observer");
+    const std::string observer = builds[side] + "observer/library_observer";
+    test_files::write(observer, "#!/bin/sh\nprintf '" + outputs[side] + "'\n");
+    fs::permissions(observer, fs::perms::owner_all);
+  }
+  const ScriptRun run = compare(
+      {"--no-throughput", "--markdown", root_ + "report.md", "--json=" + root_ + "report.json",
+       "system", "system", corpus_},
+      {"BUILT_A=" + builds[0], "BUILT_B=" + builds[1]});
+  EXPECT_EQ(1, run.status_) << run.err_;
+  const std::string changes =
+      "width: 4 -> 8\nnan: null -> (none)\ninf: (none) -> 1e9999\n";
+  EXPECT_TRUE(contains(run.out_, "== observed behaviour\n" + changes +
+                                     "\n3 observation(s) differ\n"))
+      << run.out_;
+  EXPECT_TRUE(contains(run.out_, "\nobserved behaviour: A: 3 observation(s); B: 3\n"))
+      << run.out_;
+  EXPECT_TRUE(contains(run.out_, "\nobserved behaviour: 3 observation(s) differ\n"))
+      << run.out_;
+  EXPECT_EQ("summary: differs in observed behaviour (0 improvement(s), 0 regression(s)); "
+            "not compared: ABI, throughput",
+            lastLine(run.out_));
+  const std::string markdown = test_files::read(root_ + "report.md");
+  EXPECT_TRUE(contains(markdown, "- `width: 4 -> 8`\n")) << markdown;
+  EXPECT_TRUE(contains(markdown, "| observed behaviour | A: 3 observation(s); B: 3 | "
+                                 "3 observation(s) differ |\n"))
+      << markdown;
+  const std::string json = test_files::read(root_ + "report.json");
+  EXPECT_TRUE(contains(json, "\"inf: (none) -> 1e9999\"")) << json;
+  EXPECT_TRUE(contains(json, "\"outcome\": \"differs\"")) << json;
+  EXPECT_FALSE(shellRanTheName());
+}
+
 // Paths are data: a prefix and a build root holding a space. The library
 // found through LD_LIBRARY_PATH, a copy of the installed one in the prefix,
-// is what ldd names for the case runners.
+// is what ldd names for the case runners, on both sides.
 TEST_F(CompareBuildsTest, TakesPathsWithASpace) {
   const std::string prefix = root_ + "prefix with space";
   fs::create_directories(prefix + "/lib");
@@ -254,12 +312,14 @@ TEST_F(CompareBuildsTest, TakesPathsWithASpace) {
       compare({"--no-throughput", prefix, "system", corpus_},
               {kThisBuild, kThisBuildB, "LD_LIBRARY_PATH=" + prefix + "/lib",
                "BUILD_ROOT=" + root_ + "build root"});
-  EXPECT_EQ(0, run.status_) << run.err_;
   EXPECT_TRUE(contains(run.out_, "A (old): prefix with space, jsoncpp from "
                                  "prefix with space/lib/libjsoncpp.so."))
       << run.out_;
-  EXPECT_EQ("conformance: no change; suite: no change; throughput: not measured",
-            lastLine(run.out_));
+  // LD_LIBRARY_PATH makes B's programs load the prefix's copy too: two
+  // prefixes, one library file, whose ABI comparison is refused.
+  EXPECT_EQ(2, run.status_) << run.err_;
+  EXPECT_TRUE(contains(run.err_, "prefix with space/lib/libjsoncpp.so.")) << run.err_;
+  EXPECT_TRUE(contains(run.err_, " are the same file: nothing to compare")) << run.err_;
   EXPECT_TRUE(fs::exists(root_ + "build root/results/a.json"));
 }
 
@@ -277,9 +337,12 @@ TEST_F(CompareBuildsTest, FailsWhenSlowerBeyondTheGate) {
       {kThisBuild, kThisBuildB, "PRELOAD_B=" SLOWING_SHIM});
   EXPECT_EQ(1, run.status_) << run.err_;
   EXPECT_TRUE(contains(run.out_, "  comparing string-heavy with ==: ")) << run.out_;
-  EXPECT_EQ("conformance: no change; suite: no change; "
-            "throughput: 1 significantly slower, 0 significantly faster",
-            lastLine(run.out_));
+  EXPECT_TRUE(contains(run.out_, "\nthroughput: 1 significantly slower, 0 significantly "
+                                 "faster; 0 improvement(s), 1 regression(s): worse\n"))
+      << run.out_;
+  EXPECT_TRUE(contains(run.out_, "Throughput chart: ")) << run.out_;
+  EXPECT_TRUE(contains(lastLine(run.out_), "summary: differs in throughput ("))
+      << lastLine(run.out_);
 #endif
 }
 
@@ -304,8 +367,7 @@ TEST_F(CompareBuildsTest, BuildsThePrograms) {
                 {"BUILD_ROOT=" + buildRoot});
   EXPECT_EQ(0, run.status_) << run.err_;
   EXPECT_TRUE(contains(run.out_, kNoCaseDiffers)) << run.out_;
-  EXPECT_EQ("conformance: no change; suite: no change; throughput: not measured",
-            lastLine(run.out_));
+  EXPECT_EQ(kNothingDiffers, lastLine(run.out_));
   EXPECT_TRUE(contains(run.err_, "  jsoncpp " + kVersion + " from ")) << run.err_;
   EXPECT_TRUE(fs::exists(buildRoot + "/a/conformance/conformance_runner"));
   EXPECT_TRUE(fs::exists(buildRoot + "/a/suite_runner/suite_runner"));
@@ -339,16 +401,27 @@ TEST_F(CompareBuildsTest, ComparesTheReleaseBefore) {
   EXPECT_TRUE(contains(run.out_, "Baseline: jsoncpp 1.9.4, ")) << run.out_;
   EXPECT_TRUE(contains(run.out_, "this run: jsoncpp " + kVersion)) << run.out_;
   EXPECT_TRUE(contains(run.out_, "== suite_runner\n")) << run.out_;
-  EXPECT_TRUE(contains(run.out_, "\nsuite_runner: ")) << run.out_;
+
   EXPECT_TRUE(contains(run.out_, "== api_runner\n")) << run.out_;
-  EXPECT_TRUE(contains(run.out_, "reading deep with CharReader (rfc8259): "))
+  // The console shows the significant changes only; the report all.
+  EXPECT_TRUE(contains(test_files::read(buildRoot + "/throughput.txt"),
+                       "reading deep with CharReader (rfc8259): "));
+  EXPECT_TRUE(fs::exists(buildRoot + "/throughput.svg"));
+  // 1.9.4's soname is libjsoncpp.so.24, 1.9.5's libjsoncpp.so.25.
+  EXPECT_TRUE(contains(run.out_, "\nABI: soname changed (libjsoncpp.so.24 -> "
+                                 "libjsoncpp.so.25): dependants must be rebuilt"))
       << run.out_;
+  EXPECT_TRUE(contains(run.out_, "\ndocuments: ")) << run.out_;
+  EXPECT_TRUE(contains(run.out_, "\nsuite_runner cases: ")) << run.out_;
+  EXPECT_TRUE(contains(run.out_, "\napi_runner cases: ")) << run.out_;
+  EXPECT_TRUE(contains(run.out_, "\nobserved behaviour: ")) << run.out_;
   EXPECT_TRUE(contains(run.out_, "Throughput report: " + buildRoot +
                                     "/throughput.txt\n"))
       << run.out_;
   EXPECT_TRUE(fs::exists(buildRoot + "/throughput.txt"));
-  EXPECT_TRUE(contains(lastLine(run.out_), "conformance: ")) << run.out_;
-  EXPECT_TRUE(contains(lastLine(run.out_), "; throughput: ")) << run.out_;
+  EXPECT_EQ(1, run.status_) << run.out_;
+  EXPECT_TRUE(contains(lastLine(run.out_), "summary: differs in ")) << run.out_;
+  EXPECT_TRUE(contains(lastLine(run.out_), "ABI")) << run.out_;
 }
 
 } // namespace
