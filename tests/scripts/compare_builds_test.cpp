@@ -83,7 +83,7 @@ protected:
 const std::string kNoCaseDiffers = "== suite_runner\nNo case differs\n";
 // The summary of a comparison of one prefix with itself, no throughput.
 const std::string kNothingDiffers =
-    "summary: no change; not compared: observed behaviour, ABI, throughput";
+    "summary: no change; not compared: ABI, throughput";
 
 TEST_F(CompareBuildsTest, ListsExactlyWhatTheShimChanges) {
   if (std::string(SHIM_UNAVAILABLE) != "") GTEST_SKIP() << SHIM_UNAVAILABLE;
@@ -123,7 +123,7 @@ TEST_F(CompareBuildsTest, ListsExactlyWhatTheShimChanges) {
         "documents: A: 0 of 4 documents deviate; B: 1 of 4\n",
         "== verdicts\ndocuments: differ (2 changed, 0 added, 0 removed; 1 kind(s) "
         "added, 0 gone); 0 improvement(s), 2 regression(s): worse\n"
-        "suite_runner cases: ", "observed behaviour: not built\n"},
+        "suite_runner cases: ", "observed behaviour: ", " observation(s) differ\n"},
        "summary: differs in documents, suite_runner cases"},
       {"strict root on A",
        {"PRELOAD_A=" STRICT_ROOT_SHIM},
@@ -155,7 +155,7 @@ TEST_F(CompareBuildsTest, ListsExactlyWhatTheShimChanges) {
         "suite_runner cases: A 57/57; B 55/57\n",
         "suite_runner cases: 2 case(s) differ; 0 improvement(s), 2 regression(s): "
         "worse\napi_runner cases: "},
-       "summary: differs in suite_runner cases, api_runner cases ("},
+       "summary: differs in suite_runner cases, api_runner cases, observed behaviour ("},
 #endif
       {"no shim",
        {},
