@@ -13,7 +13,10 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "runner_process.h"
+#include "support/sanitizer.h"
 #include "support/test_files.h"
 
 namespace {
@@ -483,6 +486,26 @@ TEST_F(KindsTest, AFileChangedDuringTheRunIsNotMinimised) {
   simdjson::dom::element kind = parser.load(root_ + "/results.json")["kinds"].at(0);
   EXPECT_EQ(std::string_view(kind["not_minimised"]), "the document changed during the run");
   EXPECT_TRUE(kind["reproducer"].error());
+}
+
+// Minimising holds a few times the document, not every candidate at once:
+// a 12 MB document under a 1 GiB address-space limit keeps its reproducer and
+// its report (holding the candidates, the runner ran out and aborted).
+TEST_F(KindsTest, MinimisingALargeDocumentFitsInBoundedMemory) {
+#ifdef UNDER_ASAN
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#endif
+  add("n_big.json", "[01,\"" + std::string(12000000, 'a') + "\"]");
+  run_program::Options options = runner_process::options(
+      {"--minimize", "--minimize-time", "3", "--records", "none", "--jobs", "2",
+       "--memory-limit", "512", "--json", root_ + "/results.json", corpus_});
+  options.limits_ = {{RLIMIT_AS, rlim_t(1024) << 20}};
+  options.timeLimitSeconds_ = 120;
+  const RunnerRun run = run_program::run(options);
+  ASSERT_EQ(run.status_, 1) << run.err_;
+  EXPECT_NE(run.out_.find("first: n_big.json\n         reproducer: "), std::string::npos)
+      << run.out_;
+  EXPECT_TRUE(fs::exists(root_ + "/results.json"));
 }
 
 // --minimize-time bounds the time spent, however deep the document or
