@@ -97,10 +97,13 @@ void observeCharReader(Recorder& recorder) {
 void observeOldReader(Recorder& recorder) {
   const std::pair<const char*, Json::Features> features[] = {
       {"all", Json::Features::all()}, {"strictMode", Json::Features::strictMode()}};
-  for (const auto& [label, feature] : features)
+  // Not a structured binding: a lambda may not capture one before C++20.
+  for (const auto& entry : features) {
+    const Json::Features& feature = entry.second;
     for (const auto& document : documents())
-      recorder.observe("old_reader." + std::string(label) + "." + document.label_,
+      recorder.observe("old_reader." + std::string(entry.first) + "." + document.label_,
                        [&] { return oldRead(feature, document.text_); });
+  }
   recorder.observe("old_reader.structured_errors.unclosed", [] {
     Json::Reader reader;
     Json::Value value;
