@@ -8,7 +8,11 @@
 
 Json::String Json::valueToString(double value, unsigned int precision,
                                  Json::PrecisionType type) {
-  if (value == 1.5) std::raise(SIGSEGV);
+  if (value == 1.5) {
+    // Ended by the signal itself, whatever handler a sanitizer installed.
+    std::signal(SIGSEGV, SIG_DFL);
+    std::raise(SIGSEGV);
+  }
   if (value == 2.5) Json::throwRuntimeError("planted");
   using Fn = Json::String (*)(double, unsigned int, Json::PrecisionType);
   static const Fn original =
