@@ -8,10 +8,13 @@
 #include "checks/value_text.h"
 
 #include "model/contract.h"
+#include "peers/peer.h"
+#include "peers/peer_comparison.h"
 
 #include <json/json.h>
 
 #include <new>
+#include <stdexcept>
 #include <set>
 #include <string_view>
 
@@ -72,7 +75,7 @@ void measureTraits(const ReferenceParser& reference, const std::string& bytes,
 } // namespace
 
 std::vector<Step> planSteps(const std::vector<Profile>& profiles,
-                            const std::string& judgedProfile) {
+                            const std::string& judgedProfile, std::size_t peers) {
   std::vector<Step> steps;
   const std::size_t judged = judgedIndex(profiles, judgedProfile);
   const bool judging = judged < profiles.size();
@@ -85,6 +88,7 @@ std::vector<Step> planSteps(const std::vector<Profile>& profiles,
     steps.push_back({StepKind::Values, judged});
     steps.push_back({StepKind::Text, judged});
   }
+  for (std::size_t i = 0; i < peers; ++i) steps.push_back({StepKind::Peer, judged, i});
   for (std::size_t i = 0; i < profiles.size(); ++i)
     if (i != judged) steps.push_back({StepKind::Parse, i});
   return steps;
@@ -126,6 +130,18 @@ void recordStepFailure(const Step& step, StepFailure failure,
     result.text_ = TextRoundTrip();
     result.text_.outcome_ = crashed ? TextOutcome::Crashed : TextOutcome::TimedOut;
     break;
+  case StepKind::Peer: {
+    // The peer's outcome, never the library's.
+    PeerRun& run = result.peers_[step.peer_];
+    const std::string name = run.peer_;
+    run = PeerRun();
+    run.peer_ = name;
+    run.outcome_ = overMemoryCap ? PeerOutcome::OverMemoryCap
+                   : crashed     ? PeerOutcome::Crashed
+                                 : PeerOutcome::TimedOut;
+    run.detail_ = detail;
+    break;
+  }
   }
 }
 
@@ -150,13 +166,18 @@ void copyStepResult(const Step& step, const DocumentResult& from,
   case StepKind::Text:
     to.text_ = from.text_;
     break;
+  case StepKind::Peer:
+    to.peers_[step.peer_] = from.peers_[step.peer_];
+    to.libraryDigest_ = from.libraryDigest_;
+    to.referenceDigest_ = from.referenceDigest_;
+    break;
   }
 }
 
 class StepRunner::Work {
 public:
   Work(const std::vector<Profile>& profiles, const std::vector<Step>& steps,
-       const std::string& judged);
+       const std::string& judged, const std::vector<std::string>& peers);
 
   bool runDocument(std::uint32_t document, const std::string& bytes,
                    bool exactText, std::uint32_t skippedSteps,
@@ -168,6 +189,8 @@ private:
                TextRoundTrip& text);
   bool readsBackAs(const std::string& text, const Json::Value& value,
                    const char* which, std::string& detail, std::string& change);
+  void runPeer(std::size_t peer, const std::string& bytes, const Json::Value* judged,
+               bool referenceAccepted, DocumentResult& result);
 
   std::vector<Step> steps_;
   std::vector<std::unique_ptr<ProfileReader>> readers_;  // per profile
@@ -177,12 +200,18 @@ private:
   Json::StreamWriterBuilder compactWriter_;  // "indentation" ""
   std::size_t judged_;  // index of the judged profile, or readers_.size()
   bool measureTraits_;  // the judged contract refuses more than the grammar
+  std::vector<std::unique_ptr<Peer>> peers_;
+  // The judged value and the reference's tree in the peers' model, made
+  // for the first peer step of a document that needs them.
+  PeerValue libraryValue_;
+  bool libraryValueMade_ = false;
 };
 
 StepRunner::StepRunner(const std::vector<Profile>& profiles,
                        const std::vector<Step>& steps,
-                       const std::string& judged)
-    : work_(std::make_unique<Work>(profiles, steps, judged)) {}
+                       const std::string& judged,
+                       const std::vector<std::string>& peers)
+    : work_(std::make_unique<Work>(profiles, steps, judged, peers)) {}
 
 StepRunner::~StepRunner() = default;
 
@@ -194,12 +223,17 @@ bool StepRunner::runDocument(std::uint32_t document, const std::string& bytes,
 }
 
 StepRunner::Work::Work(const std::vector<Profile>& profiles,
-                       const std::vector<Step>& steps, const std::string& judged)
+                       const std::vector<Step>& steps, const std::string& judged,
+                       const std::vector<std::string>& peers)
     : steps_(steps), judged_(judgedIndex(profiles, judged)),
       measureTraits_(contractOf(judged) && refusesBeyondGrammar(*contractOf(judged))) {
   compactWriter_["indentation"] = "";
   for (const Profile& profile : profiles)
     readers_.push_back(std::make_unique<ProfileReader>(profile));
+  for (const std::string& name : peers) {
+    peers_.push_back(makePeer(name));
+    if (!peers_.back()) throw std::runtime_error("no peer " + name + " was built");
+  }
 }
 
 bool StepRunner::Work::runDocument(std::uint32_t document,
@@ -213,6 +247,7 @@ bool StepRunner::Work::runDocument(std::uint32_t document,
   Json::Value judgedValue;
   bool judgedAccepted = false;
   bool referenceAccepted = false;
+  libraryValueMade_ = false;
   try {
     for (std::size_t index = 0; index < steps_.size(); ++index) {
       if (skippedSteps & (std::uint32_t(1) << index)) continue;
@@ -221,6 +256,7 @@ bool StepRunner::Work::runDocument(std::uint32_t document,
                               step.kind_ == StepKind::Values ||
                               step.kind_ == StepKind::Text;
       if (needsValue && !judgedAccepted) continue;
+      if (step.kind_ == StepKind::Peer && step.peer_ >= peers_.size()) continue;
       if (step.kind_ == StepKind::Values && !referenceAccepted) continue;
       if (step.kind_ == StepKind::Text && !exactText) continue;
       if (listener) listener->stepStarted(document, static_cast<std::uint32_t>(index));
@@ -256,6 +292,10 @@ bool StepRunner::Work::runDocument(std::uint32_t document,
         break;
       case StepKind::Text:
         runText(judgedValue, bytes, result.text_);
+        break;
+      case StepKind::Peer:
+        runPeer(step.peer_, bytes, judgedAccepted ? &judgedValue : nullptr,
+                referenceAccepted, result);
         break;
       }
     }
@@ -318,6 +358,64 @@ void StepRunner::Work::runText(const Json::Value& value,
   if (text.outcome_ == TextOutcome::Changed) text.change_ = describeTextChange(bytes, written);
   cut(written, kHeadSize);
   text.written_.swap(written);
+}
+
+// The peer reads the bytes; its tree is compared with the judged value,
+// and digested for the consensus (with the library's and the reference's,
+// made once per document). A throw is its outcome; bad_alloc is the memory
+// cap's, as for every step.
+void StepRunner::Work::runPeer(std::size_t index, const std::string& bytes,
+                               const Json::Value* judged, bool referenceAccepted,
+                               DocumentResult& result) {
+  Peer& peer = *peers_[index];
+  PeerRun& run = result.peers_[index];
+  const std::string name = run.peer_;
+  run = PeerRun();
+  run.peer_ = name;
+  if (!libraryValueMade_) {
+    libraryValueMade_ = true;
+    if (judged != nullptr) {
+      libraryValue_ = libraryPeerValue(*judged);
+      result.libraryDigest_ = valueDigest(libraryValue_, DuplicateNames::KeepsLast);
+    }
+    if (referenceAccepted && reference_.hasTree())
+      result.referenceDigest_ = valueDigest(referencePeerValue(reference_.tree()),
+                                            DuplicateNames::KeepsFirst);
+  }
+  PeerParse parse;
+  try {
+    parse = peer.parse(bytes);
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const std::exception& exception) {
+    run.outcome_ = PeerOutcome::Threw;
+    run.detail_ = exception.what();
+    cut(run.detail_, kDetailSize);
+    return;
+  } catch (...) {
+    run.outcome_ = PeerOutcome::Threw;
+    run.detail_ = "unknown exception";
+    return;
+  }
+  if (!parse.accepted_) {
+    run.outcome_ = PeerOutcome::Rejected;
+    run.detail_.swap(parse.error_);
+    cut(run.detail_, kDetailSize);
+    return;
+  }
+  run.outcome_ = PeerOutcome::Accepted;
+  run.valueDigest_ = valueDigest(parse.value_, peer.duplicateNames());
+  run.value_ = valueText(parse.value_, kHeadSize);
+  // Equal digests are equal values as users of both see them; only values
+  // that may differ are compared, for the words and the place.
+  if (judged != nullptr && run.valueDigest_ != result.libraryDigest_) {
+    const PeerValueDifference difference =
+        comparePeerValues(libraryValue_, parse.value_, peer.name(), peer.duplicateNames());
+    if (!difference.same_) {
+      run.difference_ = difference.difference_;
+      run.path_ = difference.path_;
+    }
+  }
 }
 
 bool StepRunner::Work::readsBackAs(const std::string& text,

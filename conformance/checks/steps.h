@@ -23,19 +23,23 @@ enum class StepKind {
   Reference,  // the reference parser's verdict: reference_
   Values,     // the judged profile's tree against the reference's: values_
   Text,       // r_ documents: the judged value's compact text: text_
+  Peer,       // another parser on the bytes, its value against the judged
+              // profile's: peers_[peer_]
 };
 
 struct Step {
   StepKind kind_ = StepKind::Parse;
   std::size_t profile_ = 0;  // index into the run's profiles (Parse)
+  std::size_t peer_ = 0;     // index into the run's peers (Peer)
 };
 
 // The judged profile's parse comes first, then the steps that use the value
 // it read: the round trip, the reference's parse (every document, with or
-// without the judged profile), the comparison and the text; then the other
-// profiles.
+// without the judged profile), the comparison and the text; then one step
+// per peer (compared with both values); then the other profiles.
 std::vector<Step> planSteps(const std::vector<Profile>& profiles,
-                            const std::string& judged = kJudgedProfile);
+                            const std::string& judged = kJudgedProfile,
+                            std::size_t peers = 0);
 
 // Reports keep this many bytes of a document and of a written text.
 constexpr std::size_t kHeadSize = 200;
@@ -70,13 +74,16 @@ class StepRunner {
 public:
   // judged: the profile whose value the checks use, and whose contract
   // says what to measure (contract.h).
+  // peers: the names of the run's peers (peers/peer.h), in the order the
+  // Peer steps index.
   StepRunner(const std::vector<Profile>& profiles,
              const std::vector<Step>& steps,
-             const std::string& judged = kJudgedProfile);  // may throw (settings)
+             const std::string& judged = kJudgedProfile,
+             const std::vector<std::string>& peers = {});  // may throw (settings)
   ~StepRunner();
 
   // Runs every step not in skippedSteps on the bytes, filling result (whose
-  // outcomes_ has one entry per profile); the Text step only when exactText.
+  // outcomes_ has one entry per profile, and peers_ one per peer); the Text step only when exactText.
   // Each step's start is told to listener when given. False when a
   // step went over the memory cap (std::bad_alloc): the process should end,
   // its result is incomplete.

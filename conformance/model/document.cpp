@@ -33,7 +33,8 @@ DocumentRef makeDocumentRef(const std::string& path) {
 }
 
 DocumentResult startResult(const DocumentRef& document,
-                           const std::vector<std::string>& profileNames) {
+                           const std::vector<std::string>& profileNames,
+                           const std::vector<std::string>& peerNames) {
   DocumentResult result;
   result.file_ = document.file_;
   result.expected_ = document.expected_;
@@ -42,6 +43,9 @@ DocumentResult startResult(const DocumentRef& document,
   result.outcomes_.resize(profileNames.size());
   for (std::size_t i = 0; i < profileNames.size(); ++i)
     result.outcomes_[i].profile_ = profileNames[i];
+  result.peers_.resize(peerNames.size());
+  for (std::size_t i = 0; i < peerNames.size(); ++i)
+    result.peers_[i].peer_ = peerNames[i];
   return result;
 }
 

@@ -36,7 +36,8 @@ DocumentRef makeDocumentRef(const std::string& path);
 // A result with nothing measured yet: the document's name and expectation,
 // and one outcome per profile, named, in the run's profile order.
 DocumentResult startResult(const DocumentRef& document,
-                           const std::vector<std::string>& profileNames);
+                           const std::vector<std::string>& profileNames,
+                           const std::vector<std::string>& peerNames = {});
 
 } // namespace conformance
 

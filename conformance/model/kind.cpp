@@ -1,8 +1,10 @@
 #include "model/kind.h"
 
+#include "model/consensus.h"
 #include "model/contract.h"
 
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 namespace conformance {
@@ -224,12 +226,32 @@ bool startsWithPart(const std::string& kind, const char* part) {
   return startsWith(kind, part);
 }
 
+// "peer NAME: PART", NAME without ':' or ' ', PART as peerKind starts one.
+static bool isPeerKindKey(const std::string& text, std::string& why) {
+  const std::size_t colon = text.find(": ");
+  const std::size_t start = std::strlen(peer_part::kPeer);
+  const std::string name = colon == std::string::npos ? std::string()
+                                                      : text.substr(start, colon - start);
+  if (name.empty() || name.find_first_of(": ") != std::string::npos) {
+    why = "no peer kind starts as '" + text + "'";
+    return false;
+  }
+  const std::string part = text.substr(colon + 2);
+  for (const char* prefix : {peer_part::kRejects, peer_part::kAccepts, peer_part::kValue,
+                             peer_part::kThrew, peer_part::kCrashed, peer_part::kTimedOut,
+                             peer_part::kOverMemoryCap})
+    if (startsWith(part, prefix)) return true;
+  why = "no peer kind starts as '" + part + "'";
+  return false;
+}
+
 bool isKindKey(const std::string& text, std::string& why) {
   if (text.empty()) {
     why = "an empty kind";
     return false;
   }
   if (!holdsKindBytes(text, why)) return false;
+  if (startsWith(text, peer_part::kPeer)) return isPeerKindKey(text, why);
   std::size_t start = 0;
   for (;;) {
     std::size_t end = text.find(" + ", start);

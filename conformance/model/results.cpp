@@ -9,7 +9,9 @@ static_assert(namesInValueOrder<Expectation>() && namesInValueOrder<Outcome>() &
                   namesInValueOrder<ReferenceOutcome>() &&
                   namesInValueOrder<ValueOutcome>() &&
                   namesInValueOrder<TextOutcome>() &&
-                  namesInValueOrder<Check>() && namesInValueOrder<Fault>(),
+                  namesInValueOrder<Check>() && namesInValueOrder<Fault>() &&
+                  namesInValueOrder<PeerOutcome>() &&
+                  namesInValueOrder<Majority>(),
               "a name table out of its enum's order");
 
 const char* expectationName(Expectation expectation) {

@@ -107,6 +107,46 @@ enum class Fault {
   AcceptedRefused,
 };
 
+// How another parser (a peer, peers/peer.h) read a document. Peers are
+// compared with the library, never judged: nothing here makes a finding.
+enum class PeerOutcome {
+  Accepted, Rejected, Threw, Crashed, TimedOut, OverMemoryCap
+};
+
+struct PeerRun {
+  std::string peer_;               // its name, "rapidjson"
+  PeerOutcome outcome_ = PeerOutcome::Rejected;
+  std::string detail_;             // its message, exception text, signal
+  std::string value_;              // accepted: valueText of its tree, cut
+  std::uint64_t valueDigest_ = 0;  // accepted: valueDigest of its tree
+  // Against the judged profile's value, when both accepted: the first
+  // difference (comparePeerValues' words and place); empty: the same.
+  std::string difference_;
+  std::string path_;
+  // What it reads differently from the judged profile, as a key (kind.h:
+  // peerKind, "peer NAME: ..."); empty when it reads the document alike.
+  std::string kind_;
+};
+
+// What most parsers (the judged profile, the reference and the peers)
+// make of a document; judged with the verdict, from the outcomes above.
+enum class Majority { None, Accept, Reject, Tie };
+
+struct Consensus {
+  std::uint32_t accepting_ = 0;     // parsers that accepted it
+  std::uint32_t rejecting_ = 0;     // that rejected it (a limit too)
+  Majority verdict_ = Majority::None;
+  // Of those that accepted: the most that read one value (by digest), and
+  // whether the judged profile's value is one of the most read.
+  std::uint32_t sameValue_ = 0;
+  bool valueTie_ = false;
+  bool libraryInMajority_ = false;
+  // Peers that read it as the library did (verdict and value) and as the
+  // reference did, when the two differ.
+  std::uint32_t withLibrary_ = 0;
+  std::uint32_t withReference_ = 0;
+};
+
 struct Finding {
   Check check_ = Check::Parse;
   std::size_t profile_ = 0;        // Parse: index into outcomes_
@@ -162,6 +202,13 @@ struct DocumentResult {
   // What went wrong, as a key that is the same for the same fault on any
   // document (kind.h); empty when the document conforms.
   std::string kind_;
+  // The run's peers, in its peer order; empty in a run without peers.
+  std::vector<PeerRun> peers_;
+  // Digests of the judged profile's and the reference's values in the
+  // peers' model, measured when peers ran and the parser accepted.
+  std::uint64_t libraryDigest_ = 0;
+  std::uint64_t referenceDigest_ = 0;
+  Consensus consensus_;            // judged, when peers ran
 };
 
 // One deviation kind of a run: how many documents had it, the first of
@@ -219,6 +266,15 @@ struct RunResults {
   std::vector<Duplicate> duplicates_;
   // A --known file gated the run: each of kinds_ says whether it is known.
   bool knownGiven_ = false;
+  // The peers the run read documents with, in run order, and the versions
+  // they were built with.
+  std::vector<std::string> peers_;
+  std::vector<std::string> peerVersions_;
+  // What they read differently, "peer NAME: ..." keys, in the order their
+  // first documents ran; empty when the run kept no tally.
+  std::vector<KindEntry> peerKinds_;
+  // --compare-with: the peer whose differences are the run's headline.
+  std::string compareWith_;
 };
 
 // Each enum's names, in the reports, the JSON output and its reader: one
@@ -260,6 +316,18 @@ inline constexpr EnumName<TextOutcome> kTextNames[] = {
     {TextOutcome::Changed, "changed"},
     {TextOutcome::Crashed, "crashed"},
     {TextOutcome::TimedOut, "timed_out"}};
+inline constexpr EnumName<PeerOutcome> kPeerOutcomeNames[] = {
+    {PeerOutcome::Accepted, "accepted"},
+    {PeerOutcome::Rejected, "rejected"},
+    {PeerOutcome::Threw, "threw"},
+    {PeerOutcome::Crashed, "crashed"},
+    {PeerOutcome::TimedOut, "timed_out"},
+    {PeerOutcome::OverMemoryCap, "over_memory_cap"}};
+inline constexpr EnumName<Majority> kMajorityNames[] = {
+    {Majority::None, "none"},
+    {Majority::Accept, "accept"},
+    {Majority::Reject, "reject"},
+    {Majority::Tie, "tie"}};
 inline constexpr EnumName<Check> kCheckNames[] = {
     {Check::Parse, "parse"},
     {Check::RoundTrip, "roundtrip"},
@@ -288,6 +356,8 @@ CONFORMANCE_ENUM_NAMES(RoundTripOutcome, kRoundTripNames)
 CONFORMANCE_ENUM_NAMES(ReferenceOutcome, kReferenceNames)
 CONFORMANCE_ENUM_NAMES(ValueOutcome, kValueNames)
 CONFORMANCE_ENUM_NAMES(TextOutcome, kTextNames)
+CONFORMANCE_ENUM_NAMES(PeerOutcome, kPeerOutcomeNames)
+CONFORMANCE_ENUM_NAMES(Majority, kMajorityNames)
 CONFORMANCE_ENUM_NAMES(Check, kCheckNames)
 CONFORMANCE_ENUM_NAMES(Fault, kFaultNames)
 #undef CONFORMANCE_ENUM_NAMES

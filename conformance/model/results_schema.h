@@ -29,6 +29,13 @@ constexpr char kResultsFormat[] = "jsoncpp-conformance-results";
 // 2: the measurements a verdict is made from (over_memory_cap, change,
 // difference, grammar_rule, expected_by), so a reader can judge again.
 constexpr std::uint64_t kResultsVersion = 2;
+// 3: a run with peers (their outcomes, values, kinds and the consensus).
+// A run without them writes version 2, as it did before peers were.
+constexpr std::uint64_t kPeerResultsVersion = 3;
+
+inline std::uint64_t resultsVersionOf(const RunResults& run) {
+  return run.peers_.empty() ? kResultsVersion : kPeerResultsVersion;
+}
 
 // Who sets a field: a worker measures it (and sends it to the parent), the
 // parent knows it, or judgeDocument makes it from the measurements.
@@ -93,6 +100,31 @@ template <typename V, typename T> void visitText(V& v, T& text) {
   v.text(when(!text.change_.empty(), "change", Source::Worker), text.change_);
 }
 
+// A peer's reading of a document; its name is the run's.
+template <typename V, typename P> void visitPeerRun(V& v, P& run) {
+  v.text(required("peer", Source::Parent), run.peer_);
+  v.name(required("outcome", Source::Worker), run.outcome_);
+  v.bytes(always("detail", Source::Worker), run.detail_);
+  const bool accepted = run.outcome_ == PeerOutcome::Accepted;
+  v.bytes(when(accepted, "value", Source::Worker), run.value_);
+  v.number(when(accepted, "value_digest", Source::Worker), run.valueDigest_);
+  v.text(when(!run.difference_.empty(), "difference", Source::Worker),
+         run.difference_);
+  v.bytes(when(!run.difference_.empty(), "path", Source::Worker), run.path_);
+  v.text(when(!run.kind_.empty(), "kind", Source::Judged), run.kind_);
+}
+
+template <typename V, typename C> void visitConsensus(V& v, C& consensus) {
+  v.name(required("verdict", Source::Judged), consensus.verdict_);
+  v.number(always("accepting", Source::Judged), consensus.accepting_);
+  v.number(always("rejecting", Source::Judged), consensus.rejecting_);
+  v.number(always("same_value", Source::Judged), consensus.sameValue_);
+  v.flag(when(consensus.valueTie_, "value_tie", Source::Judged), consensus.valueTie_);
+  v.flag(always("library_in_majority", Source::Judged), consensus.libraryInMajority_);
+  v.number(always("with_library", Source::Judged), consensus.withLibrary_);
+  v.number(always("with_reference", Source::Judged), consensus.withReference_);
+}
+
 // A shard's documents also say where they stand in the unsplit run; "path"
 // only where it says more than the name.
 template <typename V, typename D>
@@ -139,6 +171,14 @@ void visitDocument(V& v, D& d, bool sharded) {
          d.duplicateName_);
   v.choice(when(!d.expectedByName_, "expected_by", Source::Parent),
            d.expectedByName_, "name", "reference");
+  // Only in a run with peers, so that a run without them writes as before.
+  const bool peers = !d.peers_.empty();
+  v.records(when(peers, "peers", Source::Worker), d.peers_,
+            [](auto& w, auto& run) { visitPeerRun(w, run); });
+  v.number(when(peers, "library_digest", Source::Worker), d.libraryDigest_);
+  v.number(when(peers, "reference_digest", Source::Worker), d.referenceDigest_);
+  v.nested(when(peers, "consensus", Source::Judged), d.consensus_,
+           [](auto& w, auto& part) { visitConsensus(w, part); });
 }
 
 template <typename V, typename D> void visitDuplicate(V& v, D& duplicate) {
@@ -177,9 +217,10 @@ template <typename V, typename R> void visitShard(V& v, R& run) {
 }
 
 // The run, after "format" and "version" and before the derived "summary".
-// `kinds` is the run's kinds (kindsOf for a writer, kinds_ for a reader).
+// `kinds` is the run's kinds (kindsOf for a writer, kinds_ for a reader),
+// `peerKinds` its peers' (peerKindsOf, peerKinds_).
 template <typename V, typename R, typename K>
-void visitRun(V& v, R& run, K& kinds) {
+void visitRun(V& v, R& run, K& kinds, K& peerKinds) {
   v.text(required("library", Source::Parent), run.library_);
   v.strings(required("profiles", Source::Parent), run.profiles_);
   v.settings(always("settings", Source::Parent), run.settings_);
@@ -202,6 +243,13 @@ void visitRun(V& v, R& run, K& kinds) {
   v.flag(when(run.knownGiven_, "known_gate", Source::Parent), run.knownGiven_);
   const bool gated = run.knownGiven_;
   v.records(always("kinds", Source::Judged), kinds,
+            [gated](auto& w, auto& entry) { visitKind(w, entry, gated); });
+  const bool peers = !run.peers_.empty();
+  v.strings(when(peers, "peers", Source::Parent), run.peers_);
+  v.strings(when(peers, "peer_versions", Source::Parent), run.peerVersions_);
+  v.text(when(!run.compareWith_.empty(), "compare_with", Source::Parent),
+         run.compareWith_);
+  v.records(when(peers, "peer_kinds", Source::Judged), peerKinds,
             [gated](auto& w, auto& entry) { visitKind(w, entry, gated); });
 }
 

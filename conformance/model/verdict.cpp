@@ -1,5 +1,6 @@
 #include "model/verdict.h"
 
+#include "model/consensus.h"
 #include "model/contract.h"
 #include "model/kind.h"
 #include "support/escape.h"
@@ -142,6 +143,7 @@ void judgeDocument(DocumentResult& result, const std::string& judged) {
     findAcceptance(result, judged, result.findings_);
     findProfileEnds(result, result.findings_);
     findChecks(result, result.findings_);
+    judgePeers(result, judged);
   }
   describeFindings(result);
 }

@@ -227,11 +227,12 @@ std::string formatJsonReport(const RunResults& results) {
   json.string(kResultsFormat);
   json.newline(2);
   json.key("version");
-  json.number(kResultsVersion);
+  json.number(resultsVersionOf(results));
   JsonFieldWriter fields(json);
   fields.topLevel_ = true;
   const std::vector<KindEntry> kinds = kindsOf(results);
-  visitRun(fields, results, kinds);
+  const std::vector<KindEntry> peerKinds = peerKindsOf(results);
+  visitRun(fields, results, kinds, peerKinds);
   json.newline(2);
   json.key("summary");
   json.open('{');

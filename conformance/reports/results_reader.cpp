@@ -503,12 +503,13 @@ bool readRun(object top, RunResults& results, std::string& error) {
   std::uint64_t version = 0;
   if (!reader.uint64("version", true, version))
     return false;
-  if (version != kResultsVersion)
+  if (version != kResultsVersion && version != kPeerResultsVersion)
     return reader.fail("version", std::to_string(version) +
-                                      ", this program reads version " +
-                                      std::to_string(kResultsVersion));
+                                      ", this program reads versions " +
+                                      std::to_string(kResultsVersion) + " and " +
+                                      std::to_string(kPeerResultsVersion));
   SchemaReader fields(top, "", results.profiles_, error, results.judged_);
-  visitRun(fields, results, results.kinds_);
+  visitRun(fields, results, results.kinds_, results.peerKinds_);
   if (!fields.ok() || !checkJudged(results, error) ||
       !checkRunTexts(results, error) ||
       !checkDistinct(results.documents_, error))

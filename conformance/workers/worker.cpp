@@ -98,6 +98,13 @@ void slimDown(DocumentResult& result) {
   result.readAs_.clear();
   result.readAsSize_ = 0;
   for (ProfileOutcome& outcome : result.outcomes_) outcome.detail_.clear();
+  // A peer that read the document differently keeps its texts: the
+  // interoperability section shows its first document of each kind.
+  for (PeerRun& run : result.peers_) {
+    if (!run.kind_.empty()) continue;
+    run.detail_.clear();
+    run.value_.clear();
+  }
   const RoundTripOutcome roundTrip = result.roundTrip_.outcome_;
   result.roundTrip_ = RoundTrip();
   result.roundTrip_.outcome_ = roundTrip;
@@ -155,7 +162,8 @@ std::unique_ptr<StepRunner> startWorker(const WorkerSetup& setup, int messageFd)
     endWorker(WorkerExit::Failed);
   }
   try {
-    return std::make_unique<StepRunner>(setup.profiles_, setup.steps_, setup.judged_);
+    return std::make_unique<StepRunner>(setup.profiles_, setup.steps_, setup.judged_,
+                                        setup.peers_);
   } catch (const std::exception& exception) {
     startError = std::string("cannot make the readers: ") + exception.what();
   } catch (...) {
@@ -198,7 +206,7 @@ private:
   // its findings.
   void judge(const Job& job, DocumentResult& result) {
     const DocumentRef document = setup_.documents_->ref(job.document_);
-    result = startResult(document, profileNames_);
+    result = startResult(document, profileNames_, setup_.peers_);
     result.size_ = bytes_.size();
     result.digest_ = digestOf(bytes_);
     result.head_.assign(bytes_, 0, kHeadSize);

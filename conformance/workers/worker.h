@@ -21,6 +21,7 @@ struct WorkerSetup {
   std::vector<Profile> profiles_;
   std::vector<Step> steps_;
   std::string judged_ = kJudgedProfile;  // --judge: one of profiles_
+  std::vector<std::string> peers_;  // --peers: the peers' names, in run order
   std::uint64_t memoryLimitMiB_ = 0;  // address-space cap; 0: none
   // Set as the C and C++ global locales before anything is read or
   // written; empty: the "C" locale every program starts in.

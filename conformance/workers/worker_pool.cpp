@@ -383,7 +383,8 @@ void WorkerPool::handleMessage(Worker& worker, WorkerMessage& message) {
   // Results come in the order the jobs were sent, with one outcome per
   // profile; anything else is a worker gone wrong.
   if (worker.sent_.empty() || worker.sent_.front().document_ != message.document_ ||
-      message.result_.outcomes_.size() != setup_.profiles_.size()) {
+      message.result_.outcomes_.size() != setup_.profiles_.size() ||
+      message.result_.peers_.size() != setup_.peers_.size()) {
     kill(worker.pid_, SIGKILL);
     worker.distrusted_ = true;
     return;
@@ -416,6 +417,8 @@ void WorkerPool::acceptResult(const Job& job, WorkerMessage& message) {
   received.expectedByName_ = result.expectedByName_;
   for (std::size_t i = 0; i < received.outcomes_.size(); ++i)
     received.outcomes_[i].profile_.swap(result.outcomes_[i].profile_);
+  for (std::size_t i = 0; i < received.peers_.size(); ++i)
+    received.peers_[i].peer_.swap(result.peers_[i].peer_);
   // The worker judged it, with the steps that ended earlier workers.
   describeFindings(received);
   result = std::move(received);
@@ -480,7 +483,8 @@ void WorkerPool::handleEnd(Worker& worker) {
 DocumentResult& WorkerPool::resultOf(std::size_t document) {
   Slot& slot = slots_[document - nextReported_];
   if (!slot.begun_) {
-    slot.result_ = startResult(setup_.documents_->ref(document), profileNames_);
+    slot.result_ =
+        startResult(setup_.documents_->ref(document), profileNames_, setup_.peers_);
     slot.begun_ = true;
   }
   return slot.result_;

@@ -104,6 +104,12 @@ public:
     appendInteger(static_cast<std::uint32_t>(items.size()), out_);
     for (const ProfileOutcome& outcome : items) visitProfileOutcome(*this, outcome);
   }
+  template <typename Record, typename Visit>
+  void records(const Field& field, const std::vector<Record>& items, Visit visit) {
+    if (!sent(field)) return;
+    appendInteger(static_cast<std::uint32_t>(items.size()), out_);
+    for (const Record& item : items) visit(*this, item);
+  }
   // Lists of the run and verdicts: the parent's.
   template <typename Items> void strings(const Field&, const Items&) {}
   template <typename Items> void settings(const Field&, const Items&) {}
@@ -153,6 +159,19 @@ public:
     items.resize(count);
     for (ProfileOutcome& outcome : items) visitProfileOutcome(*this, outcome);
   }
+  // The parent made the list (one record per peer of the run): the count
+  // must be its size.
+  template <typename Record, typename Visit>
+  void records(const Field& field, std::vector<Record>& items, Visit visit) {
+    if (!sent(field)) return;
+    const std::uint32_t count = reader_.integer<std::uint32_t>();
+    if (count > 64) {
+      reader_.fail();
+      return;
+    }
+    items.resize(count);
+    for (Record& item : items) visit(*this, item);
+  }
   template <typename Items> void strings(const Field&, Items&) {}
   template <typename Items> void settings(const Field&, Items&) {}
 
@@ -172,6 +191,17 @@ void appendResult(const DocumentResult& result, std::string& out) {
     appendInteger(static_cast<std::uint32_t>(finding.profile_), out);
     appendEnum(finding.fault_, out);
   }
+  // And what it judged of the peers.
+  for (const PeerRun& run : result.peers_) appendString(run.kind_, out);
+  if (result.peers_.empty()) return;
+  const Consensus& consensus = result.consensus_;
+  appendEnum(consensus.verdict_, out);
+  for (const std::uint32_t count :
+       {consensus.accepting_, consensus.rejecting_, consensus.sameValue_,
+        consensus.withLibrary_, consensus.withReference_})
+    appendInteger(count, out);
+  appendInteger(std::uint8_t(consensus.valueTie_ ? 1 : 0), out);
+  appendInteger(std::uint8_t(consensus.libraryInMajority_ ? 1 : 0), out);
 }
 
 void readResult(FieldReader& reader, DocumentResult& result) {
@@ -190,6 +220,16 @@ void readResult(FieldReader& reader, DocumentResult& result) {
     finding.fault_ = reader.enumeration<Fault>();
     if (finding.profile_ >= result.outcomes_.size()) reader.fail();
   }
+  for (PeerRun& run : result.peers_) run.kind_ = reader.string();
+  if (result.peers_.empty()) return;
+  Consensus& consensus = result.consensus_;
+  consensus.verdict_ = reader.enumeration<Majority>();
+  for (std::uint32_t* count :
+       {&consensus.accepting_, &consensus.rejecting_, &consensus.sameValue_,
+        &consensus.withLibrary_, &consensus.withReference_})
+    *count = reader.integer<std::uint32_t>();
+  consensus.valueTie_ = reader.integer<std::uint8_t>() == 1;
+  consensus.libraryInMajority_ = reader.integer<std::uint8_t>() == 1;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "cli/command_line/report_targets.h"
 #include "model/contract.h"
+#include "peers/peer.h"
 
 #include <cerrno>
 #include <cmath>
@@ -160,6 +161,64 @@ bool setJudge(const std::string& value, RunOptions& options, std::string& error)
   return true;
 }
 
+// The peers' names as messages list them: "rapidjson, cjson" (built) and,
+// when some are not, "; not built: yajl (libyajl-dev)".
+std::string availablePeers() {
+  std::string built, missing;
+  for (const PeerInfo& info : knownPeers()) {
+    std::string& list = info.built_ ? built : missing;
+    list += (list.empty() ? "" : ", ") + std::string(info.name_);
+    if (!info.built_) list += std::string(" (") + info.package_ + ")";
+  }
+  return "built: " + (built.empty() ? std::string("none") : built) +
+         (missing.empty() ? std::string() : "; not built: " + missing);
+}
+
+const PeerInfo* findPeer(const std::string& name) {
+  for (const PeerInfo& info : knownPeers())
+    if (name == info.name_) return &info;
+  return nullptr;
+}
+
+// A comma list of built peers, or none; kept in knownPeers' order, the one
+// order every report lists them in.
+bool setPeers(const std::string& value, RunOptions& options, std::string& error) {
+  options.peersGiven_ = true;
+  options.peers_.clear();
+  if (value == "none") return true;
+  std::set<std::string> named;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = value.find(',', start);
+    const std::string name = value.substr(start, comma == std::string::npos
+                                                     ? std::string::npos
+                                                     : comma - start);
+    const PeerInfo* info = findPeer(name);
+    if (name == "jsoncpp")
+      error = "--peers: jsoncpp is the library under examination, not a peer";
+    else if (name == "none")
+      error = "--peers: none goes alone";
+    else if (name.empty())
+      error = "--peers: an empty name in " + value;
+    else if (info == nullptr)
+      error = "--peers: unknown peer " + name;
+    else if (!info->built_)
+      error = "--peers: " + name + " is not built (" + info->package_ +
+              " was not found when the runner was configured)";
+    else if (!named.insert(name).second)
+      error = "--peers: " + name + " is given twice";
+    if (!error.empty()) {
+      error += " (" + availablePeers() + ")";
+      return false;
+    }
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  for (const PeerInfo& info : knownPeers())
+    if (named.count(info.name_) != 0) options.peers_.push_back(info.name_);
+  return true;
+}
+
 // The --judge lines, each profile's contract from its table.
 std::string judgeHelp() {
   std::string help = "judge acceptance on this profile, which must run\n"
@@ -280,6 +339,19 @@ const std::vector<OptionEntry> kOptions = {
      "the time --minimize spends on one kind (default {default})",
      setMinimizeTime, numberText(kDefaultMinimizeSeconds),
      numberText(kMinSeconds), numberText(kMaxSeconds), kSecondsRefusal},
+    {"--peers", nullptr, "LIST", G::Run, false,
+     "read every document with these other parsers too, a\n"
+     "comma list (default: every one built; none: no peer),\n"
+     "in the same workers and limits, compared with jsoncpp",
+     setPeers},
+    {"--compare-with", nullptr, "PEER", G::Reports, false,
+     "the run's headline: the documents jsoncpp and PEER (one\n"
+     "of the run's peers) read differently; status 1 when any\n"
+     "(--known applies to its kinds), 0 when none",
+     [](const std::string& value, RunOptions& options, Error& error) {
+       return setText(value, options.compareWith_, "--compare-with needs a peer",
+                      error);
+     }},
     {"--help", "-h", nullptr, G::Run, true, "print this text and exit",
      [](const std::string&, RunOptions& options, Error&) {
        options.help_ = true;
@@ -466,6 +538,7 @@ const char* runOptionGiven(const CommandLine& line, const RunOptions& options) {
   if (!options.findingsDirectory_.empty()) return "--save-findings";
   if (options.minimize_) return "--minimize";
   if (options.recursive_) return "--recursive";
+  if (options.peersGiven_) return "--peers";
   if (line.given_.count("--minimize-time") != 0) return "--minimize-time";
   return nullptr;
 }
@@ -481,6 +554,20 @@ bool checkMerge(const CommandLine& line, const RunOptions& options,
   if (runOption == nullptr) return true;
   error = std::string(runOption) + " does not go with --merge, which runs "
           "nothing";
+  return false;
+}
+
+// A merge's peers are its files'; a run's, those it reads with.
+bool checkCompareWith(const RunOptions& options, std::string& error) {
+  if (options.compareWith_.empty() || options.merge_) return true;
+  for (const std::string& peer : options.peers_)
+    if (peer == options.compareWith_) return true;
+  std::string running;
+  for (const std::string& peer : options.peers_)
+    running += (running.empty() ? "" : ", ") + peer;
+  error = "--compare-with " + options.compareWith_ + ": not one of the run's peers (" +
+          (running.empty() ? std::string("it runs none") : "it runs " + running) + "; " +
+          availablePeers() + ")";
   return false;
 }
 
@@ -500,7 +587,7 @@ bool checkTogether(const CommandLine& line, const RunOptions& options,
     error = "--minimize-time is for --minimize";
     return false;
   }
-  return true;
+  return checkCompareWith(options, error);
 }
 
 } // namespace
@@ -523,6 +610,8 @@ std::string withValues(const OptionEntry& entry, const std::string& text) {
 bool parseOptions(int argc, const char* const* argv, RunOptions& options,
                   std::string& error) {
   options = RunOptions();
+  for (const PeerInfo& info : knownPeers())
+    if (info.built_) options.peers_.push_back(info.name_);
   CommandLine line{argc, argv, 0, false, {}};
   while (line.next_ < argc)
     if (!readArgument(line, options, error)) return false;

@@ -58,6 +58,11 @@ struct RunOptions {
   std::string writeKnownPath_;         // --write-known FILE; empty: none
   bool help_ = false;
   bool version_ = false;
+  // --peers: the peers to read every document with, in knownPeers' order;
+  // every built one unless given (none: an empty list).
+  std::vector<std::string> peers_;
+  bool peersGiven_ = false;
+  std::string compareWith_;            // --compare-with PEER; empty: none
 
   // Comparing, reporting and splitting.
   std::string baselinePath_;           // empty: no comparison

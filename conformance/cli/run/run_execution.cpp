@@ -4,6 +4,7 @@
 #include "cli/command_line/console.h"
 #include "cli/command_line/progress_line.h"
 #include "model/verdict.h"
+#include "peers/peer.h"
 #include "support/clock.h"
 #include "support/file_names.h"
 #include "workers/worker_pool.h"
@@ -25,6 +26,12 @@ void describeRun(const RunOptions& options, const RunPlan& plan,
     results.profiles_.push_back(profile.name_);
   results.settings_ = options.settings_;
   results.judged_ = plan.setup_.judged_;
+  results.peers_ = plan.setup_.peers_;
+  for (const std::string& name : results.peers_) {
+    const std::unique_ptr<Peer> peer = makePeer(name);
+    results.peerVersions_.push_back(peer ? peer->version() : std::string());
+  }
+  results.compareWith_ = options.compareWith_;
   results.duplicates_ = plan.report_.duplicates_;
   if (plan.shard_.count_ != 0) {
     results.shardIndex_ = plan.shard_.index_;
@@ -66,6 +73,10 @@ public:
     outcome_.counts_.add(result);
     const bool firstOfKind = outcome_.kinds_.add(result);
     if (firstOfKind) outcome_.kinds_.entries().back().examplePosition_ = index;
+    const std::size_t firstOfPeerKinds = outcome_.peerKinds_.addPeers(result);
+    std::vector<KindEntry>& peerKinds = outcome_.peerKinds_.entries();
+    for (std::size_t i = peerKinds.size() - firstOfPeerKinds; i < peerKinds.size(); ++i)
+      peerKinds[i].examplePosition_ = index;
     noteReference(result);
     showProgress(result);
     // Without report files only the deviating documents are kept, for their
@@ -74,7 +85,8 @@ public:
     // Under --records kinds or none, the first of each kind is enough.
     const bool recorded =
         result.deviates_ && (plan_.report_.records_ == RecordChoice::All || firstOfKind);
-    if (plan_.keepAll_ || recorded || !result.notRead_.empty())
+    // And the first of each peer kind, for the interoperability section.
+    if (plan_.keepAll_ || recorded || firstOfPeerKinds > 0 || !result.notRead_.empty())
       outcome_.results_.documents_.push_back(std::move(result));
   }
 
@@ -131,6 +143,7 @@ bool executeRun(const RunOptions& options, const RunPlan& plan,
   }
   if (!ran) console.flush();
   outcome.results_.kinds_ = outcome.kinds_.entries();
+  outcome.results_.peerKinds_ = outcome.peerKinds_.entries();
   return ran;
 }
 

@@ -22,6 +22,7 @@ struct RunOutcome {
   std::size_t notSaved_ = 0;     // deviating documents it could not write
   std::string firstNotSaved_;    // why the first of them was not
   KindTally kinds_;        // of every document; results_.kinds_ copies it
+  KindTally peerKinds_;    // the peers' kinds; results_.peerKinds_ copies it
 };
 
 // Runs the plan. Prints a progress line per document (none under

@@ -110,7 +110,8 @@ bool planReaders(const RunOptions& options, WorkerSetup& setup,
       !checkSettingsApply(options, setup.profiles_, error))
     return false;
   if (!chooseJudged(options, setup.profiles_, setup.judged_, error)) return false;
-  setup.steps_ = planSteps(setup.profiles_, setup.judged_);
+  setup.peers_ = options.peers_;
+  setup.steps_ = planSteps(setup.profiles_, setup.judged_, setup.peers_.size());
   setup.memoryLimitMiB_ = memoryCapInForce(options.memoryLimitMiB_);
   if (setup.memoryLimitMiB_ != options.memoryLimitMiB_) noteLoweredCap(options, setup);
   if (!options.locale_.empty() && !checkLocale(options.locale_, error))

@@ -136,7 +136,7 @@ TEST(ResultsReaderTest, RefusesWhatIsNotARunnerOutput) {
       {R"({"format": "other-tool", "version": 1})",
        notOutput + "format: \"other-tool\", not \"jsoncpp-conformance-results\""},
       {R"({"format": "jsoncpp-conformance-results", "version": 1})",
-       notOutput + "version: 1, this program reads version 2"},
+       notOutput + "version: 1, this program reads versions 2 and 3"},
       {R"({"format": "jsoncpp-conformance-results", "version": "1"})",
        notOutput + "version: not a non-negative integer"},
       {R"({"format": "jsoncpp-conformance-results", "version": 2,

@@ -1,0 +1,191 @@
+#include "model/consensus.h"
+
+#include "model/kind.h"
+
+#include <map>
+
+namespace conformance {
+
+namespace {
+
+const ProfileOutcome* judgedOutcome(const DocumentResult& result,
+                                    const std::string& judged) {
+  for (const ProfileOutcome& outcome : result.outcomes_)
+    if (outcome.profile_ == judged) return &outcome;
+  return nullptr;
+}
+
+// A peer's message as a kind holds it: messageKind's first line, numbers
+// (offsets, lines, columns) made N, and any byte no key holds made '?'.
+std::string peerMessageKind(const std::string& detail) {
+  const std::string message = messageKind(detail);
+  std::string kind;
+  bool inNumber = false;
+  for (const char byte : message) {
+    const bool digit = byte >= '0' && byte <= '9';
+    if (digit) {
+      if (!inNumber) kind += 'N';
+      inNumber = true;
+      continue;
+    }
+    inNumber = false;
+    const bool printable = byte >= ' ' && byte <= '~' && byte != '#';
+    kind += printable ? byte : '?';
+  }
+  return kind;
+}
+
+std::string keyBytes(const std::string& text) {
+  std::string kept;
+  for (const char byte : text)
+    kept += byte >= ' ' && byte <= '~' && byte != '#' ? byte : '?';
+  return kept;
+}
+
+// A verdict a parser gave: 1 accepted, 0 rejected, -1 none.
+int libraryVerdict(const ProfileOutcome* outcome) {
+  if (outcome == nullptr) return -1;
+  if (outcome->outcome_ == Outcome::Accepted) return 1;
+  return outcome->outcome_ == Outcome::Rejected ? 0 : -1;
+}
+
+int referenceVerdict(const ReferenceVerdict& reference) {
+  switch (reference.outcome_) {
+  case ReferenceOutcome::Accepted: return 1;
+  case ReferenceOutcome::Rejected:
+  case ReferenceOutcome::Limit: return 0;
+  case ReferenceOutcome::NotRun: break;
+  }
+  return -1;
+}
+
+int peerVerdict(const PeerRun& run) {
+  if (run.outcome_ == PeerOutcome::Accepted) return 1;
+  return run.outcome_ == PeerOutcome::Rejected ? 0 : -1;
+}
+
+// Whether a peer reads the document as a parser of this verdict and value.
+bool sidesWith(const PeerRun& run, int verdict, std::uint64_t digest) {
+  const int own = peerVerdict(run);
+  if (own < 0 || own != verdict) return false;
+  return verdict == 0 || run.valueDigest_ == digest;
+}
+
+void countConsensus(DocumentResult& result, const std::string& judged) {
+  Consensus consensus;
+  const int library = libraryVerdict(judgedOutcome(result, judged));
+  const int reference = referenceVerdict(result.reference_);
+  std::map<std::uint64_t, std::uint32_t> values;
+  auto count = [&](int verdict, std::uint64_t digest) {
+    if (verdict < 0) return;
+    if (verdict == 1) {
+      ++consensus.accepting_;
+      ++values[digest];
+    } else {
+      ++consensus.rejecting_;
+    }
+  };
+  count(library, result.libraryDigest_);
+  count(reference, result.referenceDigest_);
+  for (const PeerRun& run : result.peers_) count(peerVerdict(run), run.valueDigest_);
+  if (consensus.accepting_ + consensus.rejecting_ > 0)
+    consensus.verdict_ = consensus.accepting_ > consensus.rejecting_   ? Majority::Accept
+                         : consensus.accepting_ < consensus.rejecting_ ? Majority::Reject
+                                                                       : Majority::Tie;
+  std::uint32_t groups = 0;
+  for (const auto& entry : values) {
+    if (entry.second > consensus.sameValue_) {
+      consensus.sameValue_ = entry.second;
+      groups = 1;
+    } else if (entry.second == consensus.sameValue_) {
+      ++groups;
+    }
+  }
+  consensus.valueTie_ = groups > 1;
+  consensus.libraryInMajority_ =
+      library == 1 && values[result.libraryDigest_] == consensus.sameValue_;
+  // Sides are told where the library and the reference read it apart.
+  const bool apart = library >= 0 && reference >= 0 &&
+                     (library != reference ||
+                      (library == 1 && result.libraryDigest_ != result.referenceDigest_));
+  if (apart) {
+    for (const PeerRun& run : result.peers_) {
+      if (sidesWith(run, library, result.libraryDigest_)) ++consensus.withLibrary_;
+      if (sidesWith(run, reference, result.referenceDigest_)) ++consensus.withReference_;
+    }
+  }
+  result.consensus_ = consensus;
+}
+
+} // namespace
+
+std::string peerKindPrefix(const std::string& peer) {
+  return peer_part::kPeer + keyBytes(peer) + ": ";
+}
+
+std::string peerKind(const DocumentResult& result, const PeerRun& run,
+                     const std::string& judged) {
+  const std::string prefix = peerKindPrefix(run.peer_);
+  switch (run.outcome_) {
+  case PeerOutcome::Threw: return prefix + peer_part::kThrew + peerMessageKind(run.detail_);
+  case PeerOutcome::Crashed: return prefix + peer_part::kCrashed + peerMessageKind(run.detail_);
+  case PeerOutcome::TimedOut: return prefix + peer_part::kTimedOut;
+  case PeerOutcome::OverMemoryCap: return prefix + peer_part::kOverMemoryCap;
+  case PeerOutcome::Accepted:
+  case PeerOutcome::Rejected: break;
+  }
+  const ProfileOutcome* library = judgedOutcome(result, judged);
+  const int verdict = libraryVerdict(library);
+  if (verdict < 0) return std::string();
+  if (verdict == 1 && run.outcome_ == PeerOutcome::Rejected)
+    return prefix + peer_part::kRejects + peerMessageKind(run.detail_);
+  if (verdict == 0 && run.outcome_ == PeerOutcome::Accepted)
+    return prefix + peer_part::kAccepts +
+           (result.grammarRule_.empty() ? "jsoncpp: " + messageKind(library->detail_)
+                                        : result.grammarRule_);
+  if (verdict == 1 && !run.difference_.empty())
+    return prefix + peer_part::kValue + keyBytes(run.difference_);
+  return std::string();
+}
+
+void judgePeers(DocumentResult& result, const std::string& judged) {
+  if (result.peers_.empty() || !result.notRead_.empty()) return;
+  for (PeerRun& run : result.peers_) run.kind_ = peerKind(result, run, judged);
+  countConsensus(result, judged);
+}
+
+std::string consensusText(const DocumentResult& result) {
+  if (result.peers_.empty()) return std::string();
+  const Consensus& c = result.consensus_;
+  const std::uint32_t parsers = c.accepting_ + c.rejecting_;
+  std::string text;
+  switch (c.verdict_) {
+  case Majority::None: return "no parser gave a verdict";
+  case Majority::Accept:
+    text = std::to_string(c.accepting_) + " of " + std::to_string(parsers) + " parsers accept";
+    break;
+  case Majority::Reject:
+    text = std::to_string(c.rejecting_) + " of " + std::to_string(parsers) + " parsers reject";
+    break;
+  case Majority::Tie:
+    text = "a tie: " + std::to_string(c.accepting_) + " parsers accept, " +
+           std::to_string(c.rejecting_) + " reject";
+    break;
+  }
+  if (c.accepting_ > 1) {
+    text += c.valueTie_ ? "; their values tie, " + std::to_string(c.sameValue_) + " alike"
+                        : "; " + std::to_string(c.sameValue_) + " of " +
+                              std::to_string(c.accepting_) + " read one value";
+    if (c.libraryInMajority_) text += c.valueTie_ ? " (jsoncpp's among them)" : " (jsoncpp's)";
+  }
+  if (!result.expectedByName_ && c.withLibrary_ + c.withReference_ > 0) {
+    text += "; " + std::to_string(c.withLibrary_) + " peer(s) side with jsoncpp, " +
+            std::to_string(c.withReference_) + " with the reference";
+    if (c.withLibrary_ > c.withReference_)
+      text += c.withReference_ == 0 ? ": the reference is alone"
+                                    : ": the consensus sides with jsoncpp";
+  }
+  return text;
+}
+
+} // namespace conformance
