@@ -22,5 +22,6 @@ const char* roundTripName(RoundTripOutcome outcome) { return enumName(outcome); 
 const char* referenceName(ReferenceOutcome outcome) { return enumName(outcome); }
 const char* valueName(ValueOutcome outcome) { return enumName(outcome); }
 const char* textName(TextOutcome outcome) { return enumName(outcome); }
+const char* peerOutcomeName(PeerOutcome outcome) { return enumName(outcome); }
 
 } // namespace conformance

@@ -72,6 +72,8 @@ std::string runDifference(const RunResults& first, const RunResults& other) {
     return "locale " + other.locale_ + ", not " + first.locale_;
   if (other.judged_ != first.judged_)
     return "judged under " + other.judged_ + ", not " + first.judged_;
+  if (other.peers_ != first.peers_ || other.peerVersions_ != first.peerVersions_)
+    return "peers " + listText(other.peers_) + ", not " + listText(first.peers_);
   return limitDifference(first, other);
 }
 
@@ -233,6 +235,8 @@ bool mergeShards(const std::vector<ShardResults>& shards, RunResults& merged,
   merged.settings_ = first.settings_;
   merged.locale_ = first.locale_;
   merged.judged_ = first.judged_;
+  merged.peers_ = first.peers_;
+  merged.peerVersions_ = first.peerVersions_;
   merged.duplicates_ = first.duplicates_;  // listed before the run was split
   merged.documents_.reserve(placed.size());
   for (const Placed& item : placed)

@@ -1,7 +1,9 @@
 #include "reports/text_report.h"
 
 #include "support/escape.h"
+#include "model/consensus.h"
 #include "model/kind.h"
+#include "model/kind_tally.h"
 #include "model/verdict.h"
 
 namespace conformance {
@@ -46,6 +48,38 @@ void addBytesField(const std::string& label, const std::string& head,
            std::to_string(size) + " bytes)\n";
 }
 
+// Each peer's outcome under its name, its message or how its value
+// differs below, then the consensus.
+void addPeerFields(const DocumentResult& result, std::string& out) {
+  if (result.peers_.empty()) return;
+  for (const PeerRun& run : result.peers_) {
+    addField(escapeBytes(run.peer_), peerOutcomeName(run.outcome_), out);
+    if (run.outcome_ != PeerOutcome::Accepted) {
+      addMessageLines(run.detail_, out);
+    } else if (!run.difference_.empty()) {
+      out += kIndent + "differs at " +
+             escapeBytes(run.path_.empty() ? "(root)" : run.path_) + ": " +
+             escapeBytes(run.difference_) + "\n";
+      out += kIndent + "read as  : " + escapeBytes(run.value_) + "\n";
+    }
+  }
+  addField("Consensus", consensusText(result), out);
+}
+
+// A kind's lines in the kinds table, under --known marked known or new.
+void addKindLines(const KindEntry& entry, bool known, std::string& out) {
+  std::string count = std::to_string(entry.count_);
+  if (count.size() < 7) count.insert(0, 7 - count.size(), ' ');
+  out += count + "  " + entry.kind_;
+  if (known) out += entry.known_ ? "  (known)" : "  (new)";
+  out += "\n         first: " + escapeBytes(entry.example_) + "\n";
+  if (entry.minimised_)
+    out += "         reproducer: " + escapeBytes(entry.reproducer_.substr(0, kHeadShown)) +
+           (entry.reproducer_.size() > kHeadShown ? "..." : "") + " (" +
+           std::to_string(entry.reproducer_.size()) + " of " +
+           std::to_string(entry.originalSize_) + " bytes)\n";
+  if (!entry.notMinimised_.empty()) out += "         " + notMinimisedText(entry) + "\n";
+}
 
 } // namespace
 
@@ -107,6 +141,7 @@ std::string formatRecord(const DocumentResult& result) {
     if (values.outcome_ == ValueOutcome::Crashed)
       addMessageLines(values.libraryValue_, out);
   }
+  addPeerFields(result, out);
   const TextRoundTrip& text = result.text_;
   if (text.outcome_ != TextOutcome::NotRun) {
     addField("Text", textName(text.outcome_), out);
@@ -130,20 +165,49 @@ std::string formatDuplicateNote(const Duplicate& duplicate) {
 std::string formatKindsTable(const std::vector<KindEntry>& kinds, bool known) {
   if (kinds.empty()) return std::string();
   std::string out = "Deviation kinds (" + std::to_string(kinds.size()) + "):\n";
-  for (const KindEntry& entry : kinds) {
-    std::string count = std::to_string(entry.count_);
-    if (count.size() < 7) count.insert(0, 7 - count.size(), ' ');
-    out += count + "  " + entry.kind_;
-    if (known) out += entry.known_ ? "  (known)" : "  (new)";
-    out += "\n         first: " + escapeBytes(entry.example_) + "\n";
-    if (entry.minimised_)
-      out += "         reproducer: " + escapeBytes(entry.reproducer_.substr(0, kHeadShown)) +
-             (entry.reproducer_.size() > kHeadShown ? "..." : "") + " (" +
-             std::to_string(entry.reproducer_.size()) + " of " +
-             std::to_string(entry.originalSize_) + " bytes)\n";
-    if (!entry.notMinimised_.empty()) out += "         " + notMinimisedText(entry) + "\n";
+  for (const KindEntry& entry : kinds) addKindLines(entry, known, out);
+  return out;
+}
+
+std::string formatInteroperability(const RunResults& results, bool known) {
+  if (results.peers_.empty()) return std::string();
+  const std::vector<KindEntry> kinds = peerKindsOf(results);
+  std::string out = "Interoperability: documents each peer reads differently from jsoncpp's " +
+                    results.judged_ + " profile (" + std::to_string(results.peers_.size()) +
+                    " peer(s)):\n";
+  for (std::size_t i = 0; i < results.peers_.size(); ++i) {
+    const std::string& peer = results.peers_[i];
+    const std::string version =
+        i < results.peerVersions_.size() ? results.peerVersions_[i] : std::string();
+    const std::size_t count = peerDifferences(kinds, peer);
+    out += "  " + escapeBytes(peer) + (version.empty() ? "" : " " + escapeBytes(version)) +
+           ": " + (count == 0 ? std::string("none") : std::to_string(count)) +
+           " document(s) read differently\n";
+    const std::string prefix = peerKindPrefix(peer);
+    for (const KindEntry& entry : kinds)
+      if (entry.kind_.compare(0, prefix.size(), prefix) == 0)
+        addKindLines(entry, known, out);
   }
   return out;
+}
+
+std::string compareHeadline(const RunResults& results, bool known,
+                            const std::vector<std::string>& newKinds) {
+  const std::string& peer = results.compareWith_;
+  const std::size_t count = peerDifferences(peerKindsOf(results), peer);
+  std::string line = std::to_string(count) + " document(s) jsoncpp and " +
+                     escapeBytes(peer) + " read differently";
+  if (known && count > 0) {
+    if (newKinds.empty()) {
+      line += " (all of known kinds)";
+    } else {
+      line += " (" + std::to_string(newKinds.size()) + " new kind(s):";
+      for (std::size_t i = 0; i < newKinds.size(); ++i)
+        line += (i == 0 ? " " : "; ") + newKinds[i];
+      line += ")";
+    }
+  }
+  return line + "\n";
 }
 
 std::string formatNotSeen(const std::vector<std::string>& kinds) {

@@ -60,6 +60,22 @@ std::string formatDuplicateNote(const Duplicate& duplicate);
 //            reproducer: 01 (2 of 3 bytes)
 std::string formatKindsTable(const std::vector<KindEntry>& kinds, bool known);
 
+// After the kinds, in a run with peers: per peer (with its version), the
+// number of documents it reads differently from the judged profile, and
+// its kinds as the kinds table gives them. Empty without peers.
+//
+//   Interoperability: documents each peer reads differently from jsoncpp's rfc8259 profile (2 peer(s)):
+//     cjson 1.7.15: 3 document(s) read differently
+//           3  peer cjson: value: duplicate name: jsoncpp keeps the last, cjson the first
+//              first: y_object_duplicate.json
+//     rapidjson 1.1.0: none read differently
+std::string formatInteroperability(const RunResults& results, bool known);
+
+// --compare-with's headline, with a line feed: "N document(s) jsoncpp and
+// PEER read differently", under --known with the new kinds of PEER.
+std::string compareHeadline(const RunResults& results, bool known,
+                            const std::vector<std::string>& newKinds);
+
 // "Known kinds not seen (N):" and the kinds, one a line; empty for none.
 std::string formatNotSeen(const std::vector<std::string>& kinds);
 

@@ -9,6 +9,7 @@
 #include "reports/merge.h"
 #include "reports/results_reader.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -49,6 +50,14 @@ ExitStatus runMerge(const RunOptions& options, const Console& console) {
   RunOutcome outcome;
   if (!mergeShards(shards, outcome.results_, error)) return fail(error);
   outcome.results_.kinds_ = kindsOf(outcome.results_);
+  outcome.results_.peerKinds_ = tallyPeerKinds(outcome.results_.documents_);
+  if (!options.compareWith_.empty()) {
+    const std::vector<std::string>& peers = outcome.results_.peers_;
+    if (std::find(peers.begin(), peers.end(), options.compareWith_) == peers.end())
+      return fail("--compare-with " + options.compareWith_ +
+                  ": not one of the merged runs' peers");
+    outcome.results_.compareWith_ = options.compareWith_;
+  }
   outcome.counts_.judged_ = outcome.results_.judged_;
   for (const DocumentResult& result : outcome.results_.documents_)
     outcome.counts_.add(result);

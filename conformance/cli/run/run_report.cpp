@@ -2,6 +2,9 @@
 
 #include "cli/command_line/console.h"
 #include "cli/run/report_files.h"
+#include "model/consensus.h"
+#include "model/kind.h"
+#include "model/kind_tally.h"
 #include "reports/text_report.h"
 #include "support/escape.h"
 
@@ -34,7 +37,8 @@ void printRecords(const Console& console, RecordChoice records,
 // Marks the run's kinds known or new, with their notes, in the results every
 // report reads; returns the known kinds the run did not see.
 std::vector<std::string> checkKnown(const ReportPlan& plan, RunResults& results,
-                                    RunSummary& counts) {
+                                    RunSummary& counts,
+                                    std::vector<std::string>& newPeerKinds) {
   std::map<std::string, const KnownKind*> listed;
   for (const KnownKind& known : plan.known_) listed.emplace(known.kind_, &known);
   results.knownGiven_ = true;
@@ -48,16 +52,35 @@ std::vector<std::string> checkKnown(const ReportPlan& plan, RunResults& results,
     else counts.newKinds_.push_back(entry.kind_);
     seen.insert(entry.kind_);
   }
+  // Peer kinds: a run without peers sees none and lists none as not seen;
+  // only the --compare-with peer's new kinds fail the run.
+  const std::string compared =
+      results.compareWith_.empty() ? std::string() : peerKindPrefix(results.compareWith_);
+  for (KindEntry& entry : results.peerKinds_) {
+    const auto found = listed.find(entry.kind_);
+    entry.known_ = found != listed.end();
+    if (entry.known_) entry.knownNote_ = found->second->note_;
+    else if (!compared.empty() && entry.kind_.compare(0, compared.size(), compared) == 0)
+      newPeerKinds.push_back(entry.kind_);
+    seen.insert(entry.kind_);
+  }
   std::vector<std::string> notSeen;
-  for (const KnownKind& known : plan.known_)
-    if (seen.count(known.kind_) == 0) notSeen.push_back(known.kind_);
+  for (const KnownKind& known : plan.known_) {
+    if (seen.count(known.kind_) != 0) continue;
+    bool ranPeer = !startsWithPart(known.kind_, peer_part::kPeer);
+    for (const std::string& peer : results.peers_)
+      ranPeer = ranPeer || known.kind_.compare(0, peerKindPrefix(peer).size(),
+                                               peerKindPrefix(peer)) == 0;
+    if (ranPeer) notSeen.push_back(known.kind_);
+  }
   return notSeen;
 }
 
 void printReport(const RunOptions& options, const ReportPlan& plan,
                  const RunOutcome& outcome, const Console& console,
                  const RunSummary& summary,
-                 const std::vector<std::string>& notSeen) {
+                 const std::vector<std::string>& notSeen,
+                 const std::vector<std::string>& newPeerKinds) {
   printRecords(console, plan.records_, outcome.results_);
   for (const Duplicate& duplicate : plan.duplicates_)
     console.print(formatDuplicateNote(duplicate));
@@ -65,9 +88,22 @@ void printReport(const RunOptions& options, const ReportPlan& plan,
     console.print(std::to_string(outcome.saved_) + " deviating document(s) saved in " +
                   escapeBytes(options.findingsDirectory_) + "\n");
   console.print(formatKindsTable(outcome.results_.kinds_, plan.knownGiven_));
+  console.print(formatInteroperability(outcome.results_, plan.knownGiven_));
   console.print(formatNotSeen(notSeen));
   console.print(formatSummary(summary));
+  if (!outcome.results_.compareWith_.empty())
+    console.print(compareHeadline(outcome.results_, plan.knownGiven_, newPeerKinds));
   console.flush();
+}
+
+// --compare-with: the run's question is the peer's differences, counted
+// as jsoncpp's deviations are (under --known, its new kinds).
+ExitStatus compareStatus(const RunResults& results, bool known,
+                         const std::vector<std::string>& newPeerKinds) {
+  if (known) return newPeerKinds.empty() ? ExitStatus::AllConform : ExitStatus::Deviations;
+  return peerDifferences(peerKindsOf(results), results.compareWith_) == 0
+             ? ExitStatus::AllConform
+             : ExitStatus::Deviations;
 }
 
 } // namespace
@@ -77,11 +113,15 @@ ExitStatus reportRun(const RunOptions& options, const ReportPlan& plan,
   // --baseline: only what changed is printed; the files are written as usual.
   RunSummary summary = outcome.counts_;
   std::vector<std::string> notSeen;
-  if (plan.knownGiven_) notSeen = checkKnown(plan, outcome.results_, summary);
+  std::vector<std::string> newPeerKinds;
+  if (plan.knownGiven_)
+    notSeen = checkKnown(plan, outcome.results_, summary, newPeerKinds);
   ExitStatus status = ExitStatus::AllConform;
   if (options.baselinePath_.empty()) {
-    printReport(options, plan, outcome, console, summary, notSeen);
-    status = exitStatusOf(summary);
+    printReport(options, plan, outcome, console, summary, notSeen, newPeerKinds);
+    status = outcome.results_.compareWith_.empty()
+                 ? exitStatusOf(summary)
+                 : compareStatus(outcome.results_, plan.knownGiven_, newPeerKinds);
   } else {
     // Only the records of documents not read, which the note below points at.
     printRecords(console, RecordChoice::None, outcome.results_);
