@@ -32,6 +32,10 @@ struct PeerValue {
   std::string text_;
   std::vector<PeerValue> elements_;                          // Array
   std::vector<std::pair<std::string, PeerValue>> members_;  // Object
+  // An array or object past kMaxPeerValueDepth: its type is kept, its
+  // contents are not made, and it compares the same as any value of its
+  // type (a difference beyond the cut is not seen).
+  bool cut_ = false;
 };
 
 // Deeper trees are not made: a parser's tree past this depth is compared
