@@ -37,6 +37,11 @@ public:
     line(f, std::to_string(items.size()));
     for (const auto& item : items) conformance::visitProfileOutcome(*this, item);
   }
+  template <typename Items, typename V>
+  void records(const conformance::Field& f, const Items& items, V visit) {
+    line(f, std::to_string(items.size()));
+    for (const auto& item : items) visit(*this, item);
+  }
   template <typename Items> void strings(const conformance::Field& f, const Items& items) {
     for (const auto& item : items) line(f, item);
   }

@@ -47,6 +47,16 @@ WorkerMessage sampleResult() {
   result.values_.difference_ = "number: other real";
   result.savedAs_ = "y_gen_s1_i000007_value_differs.json";
   result.grammarRule_ = "number: leading zero";
+  result.peers_.resize(2);
+  result.peers_[0].outcome_ = PeerOutcome::Accepted;
+  result.peers_[0].value_ = std::string("[\"\0\"]", 5);
+  result.peers_[0].valueDigest_ = 0xfedcba9876543210ull;
+  result.peers_[0].difference_ = "string: other bytes";
+  result.peers_[0].path_ = "/0";
+  result.peers_[1].outcome_ = PeerOutcome::OverMemoryCap;
+  result.peers_[1].detail_ = "over the memory cap";
+  result.libraryDigest_ = 17;
+  result.referenceDigest_ = 18;
   return message;
 }
 
