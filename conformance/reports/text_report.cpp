@@ -181,8 +181,8 @@ std::string formatInteroperability(const RunResults& results, bool known) {
         i < results.peerVersions_.size() ? results.peerVersions_[i] : std::string();
     const std::size_t count = peerDifferences(kinds, peer);
     out += "  " + escapeBytes(peer) + (version.empty() ? "" : " " + escapeBytes(version)) +
-           ": " + (count == 0 ? std::string("none") : std::to_string(count)) +
-           " document(s) read differently\n";
+           ": " + (count == 0 ? std::string("none") : std::to_string(count) + " document(s)") +
+           " read differently\n";
     const std::string prefix = peerKindPrefix(peer);
     for (const KindEntry& entry : kinds)
       if (entry.kind_.compare(0, prefix.size(), prefix) == 0)

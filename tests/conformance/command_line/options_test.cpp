@@ -1,6 +1,7 @@
 // The runner's command line read from its table of options: every option
 // with its value, the values refused, and --help generated from the table.
 #include "cli/command_line/options.h"
+#include "peers/peer.h"
 #include "cli/command_line/report_targets.h"
 #include "cli/command_line/version.h"
 
@@ -72,6 +73,12 @@ const std::map<std::string, Sample>& samples() {
          return o.knownPath_ == "known.txt"; }}},
       {"--write-known", {"new.txt", {}, [](const RunOptions& o) {
          return o.writeKnownPath_ == "new.txt"; }}},
+      {"--peers", {"none", {}, [](const RunOptions& o) {
+         return o.peersGiven_ && o.peers_.empty(); }}},
+      // Every built peer runs by default; the first known one is named.
+      {"--compare-with", {knownPeers().front().name_, {"--peers", knownPeers().front().name_},
+                          [](const RunOptions& o) {
+                            return o.compareWith_ == knownPeers().front().name_; }}},
       {"--help", {"", {}, [](const RunOptions& o) { return o.help_; }}},
       {"--version", {"", {}, [](const RunOptions& o) { return o.version_; }}},
       {"--baseline", {"old.json", {}, [](const RunOptions& o) {

@@ -267,9 +267,9 @@ TEST_F(KindsTest, KnownKindsRoundTrip) {
 TEST_F(KindsTest, KnownKindsOfACleanRunReadBack) {
   add("y_a.json", "[1]");
   const std::string known = root_ + "/known.txt";
-  const RunnerRun clean = runner({"--write-known", known, corpus_});
+  const RunnerRun clean = runner({"--peers", "none", "--write-known", known, corpus_});
   ASSERT_EQ(clean.status_, 0) << clean.err_;
-  const RunnerRun again = runner({"--known", known, corpus_});
+  const RunnerRun again = runner({"--peers", "none", "--known", known, corpus_});
   EXPECT_EQ(again.status_, 0) << again.err_;
   EXPECT_EQ(again.out_, "Checking y_a.json: OK\nAll 1 documents conform\n");
   add("n_b.json", "[01]");

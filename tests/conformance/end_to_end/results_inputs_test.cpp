@@ -43,8 +43,9 @@ protected:
 TEST_F(ResultsInputsTest, ABaselineThatContradictsItselfIsRefusedNamingTheRecord) {
   const std::string documents = corpus("c", {{"n_b.json", "[1,]"}, {"y_a.json", "[1]"}});
   const std::string good = root_ + "good.json";
-  ASSERT_EQ(0, runner({"--profile", "rfc8259", "--profile", "strict", "--json", good,
-                       documents}).status_);
+  // Without peers: the records edited below are the library's alone.
+  ASSERT_EQ(0, runner({"--profile", "rfc8259", "--profile", "strict", "--peers", "none",
+                       "--json", good, documents}).status_);
   const std::string text = test_files::read(good);
   const std::size_t first = text.find("    {\"file\": \"n_b.json\"");
   const std::size_t second = text.find("    {\"file\": \"y_a.json\"");

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "peers/peer.h"
 #include "runner_process.h"
 #include "support/sanitizer.h"
 #include "support/test_files.h"
@@ -376,7 +377,14 @@ TEST(RunnerVersionTest, NamesTheRunnerAndTheBuiltAndLoadedLibrary) {
   std::getline(lines, runner);
   std::getline(lines, built);
   std::getline(lines, loaded);
-  EXPECT_FALSE(std::getline(lines, more));
+  // Then a line per peer this source knows, built or not.
+  std::size_t peers = 0;
+  while (std::getline(lines, more)) {
+    ++peers;
+    EXPECT_TRUE(std::regex_match(more, std::regex("peer \\S+ (\\S+|not built \\(\\S+\\))")))
+        << more;
+  }
+  EXPECT_EQ(peers, conformance::knownPeers().size());
   EXPECT_TRUE(std::regex_match(runner, std::regex("conformance_runner [0-9]+\\.[0-9]+\\.[0-9]+")))
       << runner;
   EXPECT_EQ(built, std::string("built against jsoncpp ") + JSONCPP_VERSION_STRING);
@@ -520,8 +528,10 @@ TEST_F(RunnerTest, JsonOutputHoldsEveryOutcome) {
   add("n_zero_after_value.json", zeroes);
   add("n_number_leading_zero.json", "[012]");
   add("y_object.json", "{\"a\":[1.5,true,null]}");
+  // Version 2, as before peers: a run with them is peer_runs_test's.
   const RunnerRun run = runRunner({"--profile", "legacy", "--profile", "rfc8259", "--setting",
-                             "stackLimit=2000", "--json", json(), corpus_.string()});
+                             "stackLimit=2000", "--peers", "none", "--json", json(),
+                             corpus_.string()});
   ASSERT_EQ(run.status_, 1);
 
   const JsonResults results(json());
@@ -1032,9 +1042,10 @@ const TerminalCase kTerminalCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, TerminalTest, ::testing::ValuesIn(kTerminalCases),
                          [](const auto& info) { return info.param.name; });
 
-// The report on a small corpus of reviewed documents, byte for byte.
+// The report on a small corpus of reviewed documents, byte for byte, as
+// the runner wrote it before it had peers: --peers none is that run.
 TEST(RunnerGoldenTest, ReportOnFixtureCorpus) {
-  const RunnerRun run = runRunner({REPORTS_TEST_DATA "/fixtures"});
+  const RunnerRun run = runRunner({"--peers", "none", REPORTS_TEST_DATA "/fixtures"});
   EXPECT_EQ(run.status_, 1);
   EXPECT_EQ(run.err_, "");
   const std::string golden = test_files::read(REPORTS_TEST_DATA "/golden/fixtures_report.txt");
