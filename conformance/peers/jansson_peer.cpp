@@ -9,8 +9,27 @@
 
 #include <jansson.h>
 
+#include <dlfcn.h>
+
+#include <stdexcept>
+
 namespace conformance {
 namespace {
+
+// json-c exports a json_object_iter_next too (and a json_object_get): in a
+// program linking both, the linker binds an unversioned reference to the
+// first library that has the name, so jansson's is looked up by its
+// version. Without versions (another build of jansson), by name.
+using IterNext = void* (*)(json_t*, void*);
+IterNext janssonIterNext() {
+  static const IterNext next = [] {
+    void* found = dlvsym(RTLD_DEFAULT, "json_object_iter_next", "libjansson.so.4");
+    if (!found) found = dlsym(RTLD_DEFAULT, "json_object_iter_next");
+    if (!found) throw std::runtime_error("jansson's json_object_iter_next not found");
+    return reinterpret_cast<IterNext>(found);
+  }();
+  return next;
+}
 
 PeerValue convert(const json_t* node, std::size_t depth) {
   switch (json_typeof(node)) {
@@ -35,15 +54,13 @@ PeerValue convert(const json_t* node, std::size_t depth) {
     for (std::size_t i = 0; i < size; ++i)
       value.elements_.push_back(convert(json_array_get(node, i), depth + 1));
   } else {
-    // json_object_keylen_foreach takes a non-const object.
+    // Its iterators take a non-const object.
     json_t* object = const_cast<json_t*>(node);
-    const char* key;
-    std::size_t keyLength;
-    json_t* member;
-    json_object_keylen_foreach(object, key, keyLength, member) {
-      value.members_.emplace_back(std::string(key, keyLength),
-                                  convert(member, depth + 1));
-    }
+    const IterNext next = janssonIterNext();
+    for (void* it = json_object_iter(object); it; it = next(object, it))
+      value.members_.emplace_back(
+          std::string(json_object_iter_key(it), json_object_iter_key_len(it)),
+          convert(json_object_iter_value(it), depth + 1));
   }
   return value;
 }

@@ -48,12 +48,12 @@ PeerValue convert(json_object* node, std::size_t depth) {
       value.elements_.push_back(
           convert(json_object_array_get_idx(node, i), depth + 1));
   } else {
-    json_object_iterator it = json_object_iter_begin(node);
-    const json_object_iterator end = json_object_iter_end(node);
-    for (; !json_object_iter_equal(&it, &end); json_object_iter_next(&it))
-      value.members_.emplace_back(json_object_iter_peek_name(&it),
-                                  convert(json_object_iter_peek_value(&it),
-                                          depth + 1));
+    // Through its hash table's list, in insertion order: jansson exports a
+    // json_object_iter_next of its own, which a program linking both may
+    // bind json-c's iterator calls to.
+    json_object_object_foreach(node, name, member) {
+      value.members_.emplace_back(name, convert(member, depth + 1));
+    }
   }
   return value;
 }
@@ -90,7 +90,7 @@ public:
                       " (offset " + std::to_string(end) + ")";
       return result;
     }
-    if (end < static_cast<std::size_t>(length)) {
+    if (end < bytes.size()) {
       result.error_ = "trailing bytes (offset " + std::to_string(end) + ")";
       return result;
     }
