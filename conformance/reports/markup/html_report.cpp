@@ -79,6 +79,18 @@ td.not_read { color: #57606a; font-style: italic; white-space: normal; }
 .mark { color: #d40000; }
 .crashed .mark { color: #fff; }
 td.kind { white-space: normal; }
+table.parsers { table-layout: fixed; }
+table.parsers col.file { width: 26em; }
+table.parsers col.parser { width: 5.6em; }
+table.parsers thead th { font-size: .9em; overflow-wrap: anywhere; }
+td.p { text-align: center; font-family: ui-monospace, monospace; }
+.p-accepted { background: #c9ecc9; color: #133d13; }
+.p-rejected { background: #dde3ea; color: #27323d; }
+.p-threw { background: #ffd59e; color: #5c3200; }
+.p-crashed { background: #6b0f0f; color: #fff; }
+.p-hung { background: #d9c8f2; color: #35185c; }
+.p-differs { background: #f08a24; color: #2b1400; font-weight: 600; }
+.p-none { color: #8c959f; }
 details.why ul { margin: .2em 0; padding-left: 1.2em; }
 details.why li { white-space: pre-wrap; font-family: ui-monospace, monospace;
                  overflow-wrap: anywhere; }
@@ -520,6 +532,148 @@ std::string sections(const PageRows& page, const RunResults& results) {
   return html;
 }
 
+// --- The parser matrix: documents x parsers, one coloured cell each.
+
+struct ParserCell {
+  const char* class_;  // p-accepted, p-rejected, ...
+  const char* mark_;   // what the cell says, for those who cannot tell colours
+  std::string title_;  // the detail on hovering
+};
+
+const char kDash[] = "\xE2\x80\x93";
+const char kDiffers[] = "\xE2\x89\xA0";
+
+ParserCell libraryCell(const DocumentResult& document, const std::string& judged) {
+  for (const ProfileOutcome& outcome : document.outcomes_) {
+    if (outcome.profile_ != judged) continue;
+    const std::string detail = outcome.detail_.substr(0, kDetailCut);
+    switch (outcome.outcome_) {
+    case Outcome::Accepted: return {"p-accepted", "A", ""};
+    case Outcome::Rejected: return {"p-rejected", "R", detail};
+    case Outcome::Threw: return {"p-threw", "T", detail};
+    case Outcome::Crashed: return {"p-crashed", outcome.overMemoryCap_ ? "M" : "C", detail};
+    case Outcome::TimedOut: return {"p-hung", "H", detail};
+    }
+  }
+  return {"p-none", kDash, "not run"};
+}
+
+ParserCell referenceCell(const DocumentResult& document) {
+  const ReferenceVerdict& reference = document.reference_;
+  const std::string detail = reference.detail_.substr(0, kDetailCut);
+  switch (reference.outcome_) {
+  case ReferenceOutcome::Accepted:
+    if (document.values_.outcome_ == ValueOutcome::Differ)
+      return {"p-differs", kDiffers,
+              "differs from jsoncpp's at " + document.values_.path_.substr(0, kDetailCut)};
+    return {"p-accepted", "A", ""};
+  case ReferenceOutcome::Rejected: return {"p-rejected", "R", detail};
+  case ReferenceOutcome::Limit: return {"p-rejected", "L", "a limit of its own: " + detail};
+  case ReferenceOutcome::NotRun: break;
+  }
+  if (detail.empty()) return {"p-none", kDash, "not run"};
+  return {detail.find("time limit") != std::string::npos ? "p-hung" : "p-crashed", "!", detail};
+}
+
+ParserCell peerCell(const PeerRun& run) {
+  const std::string detail = run.detail_.substr(0, kDetailCut);
+  switch (run.outcome_) {
+  case PeerOutcome::Accepted:
+    if (!run.difference_.empty())
+      return {"p-differs", kDiffers,
+              run.difference_ + " at " + (run.path_.empty() ? "(root)" : run.path_)};
+    return {"p-accepted", "A", ""};
+  case PeerOutcome::Rejected: return {"p-rejected", "R", detail};
+  case PeerOutcome::Threw: return {"p-threw", "T", detail};
+  case PeerOutcome::Crashed: return {"p-crashed", "C", detail};
+  case PeerOutcome::OverMemoryCap: return {"p-crashed", "M", detail};
+  case PeerOutcome::TimedOut: return {"p-hung", "H", detail};
+  }
+  return {"p-none", kDash, ""};
+}
+
+std::string parserCell(const ParserCell& cell, const std::string& parser) {
+  // Titles hold messages and documents' bytes: escaped, then as attribute.
+  std::string title = parser;
+  if (!cell.title_.empty()) title += ": " + escapeBytes(cell.title_);
+  return std::string("<td class=\"p ") + cell.class_ + "\" title=\"" +
+         escapeAttribute(title) + "\">" + cell.mark_ + "</td>";
+}
+
+std::string matrixRow(const DocumentResult& document, const RunResults& results) {
+  std::string html = std::string("<tr class=\"prow") +
+                     (document.deviates_ ? " deviating" : "") + "\"><th scope=\"row\">" +
+                     escapeMarkup(escapeBytes(document.file_)) + "</th>";
+  if (!document.notRead_.empty())
+    return html + "<td class=\"not_read\" colspan=\"" +
+           std::to_string(results.peers_.size() + 2) + "\">not read</td></tr>\n";
+  html += parserCell(libraryCell(document, results.judged_), "jsoncpp");
+  html += parserCell(referenceCell(document), "simdjson");
+  for (std::size_t i = 0; i < results.peers_.size(); ++i)
+    html += i < document.peers_.size()
+                ? parserCell(peerCell(document.peers_[i]), escapeBytes(results.peers_[i]))
+                : parserCell({"p-none", kDash, "not run"}, escapeBytes(results.peers_[i]));
+  return html + "</tr>\n";
+}
+
+std::string matrixHead(const RunResults& results) {
+  std::string html = "<table class=\"parsers\">\n<colgroup><col class=\"file\">";
+  for (std::size_t i = 0; i < results.peers_.size() + 2; ++i) html += "<col class=\"parser\">";
+  html += "</colgroup>\n<thead><tr><th>Document</th><th>jsoncpp (" +
+          escapeMarkup(results.judged_) + ")</th><th>simdjson</th>";
+  for (const std::string& peer : results.peers_)
+    html += "<th>" + escapeMarkup(escapeBytes(peer)) + "</th>";
+  return html + "</tr></thead>\n<tbody>\n";
+}
+
+std::string matrixLegend() {
+  std::string html = "<ul class=\"legend\">";
+  const std::pair<const char*, const char*> entries[] = {
+      {"p-accepted", "A accepted"},           {"p-rejected", "R rejected (L: a limit)"},
+      {"p-threw", "T threw"},                 {"p-crashed", "C crashed (M: memory cap)"},
+      {"p-hung", "H hung"},
+      {"p-differs", "\xE2\x89\xA0 accepted, a value other than jsoncpp's"}};
+  for (const auto& entry : entries)
+    html += std::string("<li class=\"") + entry.first + "\">" + entry.second + "</li>";
+  return html + "</ul>\n";
+}
+
+// The matrix in the page's groups: the same rows in the same order, open
+// where the results' groups are.
+std::string parserMatrix(const PageRows& page, const RunResults& results) {
+  if (results.peers_.empty()) return std::string();
+  const std::vector<KindEntry> peerKinds = peerKindsOf(results);
+  std::string html = "<section id=\"parsers\">\n<h2>Parser matrix (" +
+                     std::to_string(results.peers_.size() + 2) + " parsers)</h2>\n"
+                     "<p class=\"checks\">Documents read differently from jsoncpp:";
+  for (std::size_t i = 0; i < results.peers_.size(); ++i)
+    html += std::string(i == 0 ? " " : ", ") + escapeMarkup(escapeBytes(results.peers_[i])) +
+            " " + std::to_string(peerDifferences(peerKinds, results.peers_[i]));
+  html += "</p>\n" + matrixLegend();
+  const std::size_t total = page.rows_.size();
+  const bool small = total <= kHtmlOpenRows;
+  const auto part = [&](std::size_t begin, std::size_t last, bool openAll) {
+    for (std::size_t start = begin; start < last; start += kHtmlGroupRows) {
+      const std::size_t end = std::min(last, start + kHtmlGroupRows);
+      const bool open = openAll && start < kHtmlOpenRows;
+      html += open ? "<details class=\"group\" open>" : "<details class=\"group\">";
+      html += "<summary>" + std::to_string(end - start) + " document" +
+              (end - start == 1 ? "" : "s") + " <span class=\"range\">" +
+              escapeMarkup(escapeBytes(page.rows_[start].document_->file_)) +
+              (end - start > 1 ? " \xE2\x80\xA6 " +
+                                     escapeMarkup(escapeBytes(page.rows_[end - 1].document_->file_))
+                               : "") +
+              "</span></summary>\n" + matrixHead(results);
+      for (std::size_t i = start; i < end; ++i) html += matrixRow(*page.rows_[i].document_, results);
+      html += "</tbody>\n</table>\n</details>\n";
+    }
+  };
+  part(0, page.deviating_, true);
+  part(page.deviating_, page.unread_, true);
+  part(page.unread_, total, small);
+  return html + "</section>\n";
+}
+
 } // namespace
 
 std::string formatHtmlReport(const RunResults& results) {
@@ -534,7 +688,8 @@ std::string formatHtmlReport(const RunResults& results) {
          title + "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n"
          "<header>\n<h1>" + title + "</h1>\n" + headline(results) + runFacts(results) +
          kindsTable(kinds, results.knownGiven_) + countsTable(results, page.rows_, page.columns_) + legend() +
-         "</header>\n<main>\n" + sections(page, results) + "</main>\n</body>\n</html>\n";
+         "</header>\n<main>\n" + parserMatrix(page, results) + sections(page, results) +
+         "</main>\n</body>\n</html>\n";
 }
 
 } // namespace conformance

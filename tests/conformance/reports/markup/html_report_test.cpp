@@ -199,10 +199,14 @@ protected:
       GTEST_SKIP() << "Chromium not found (Debian package chromium)";
     if (std::string(XMLLINT_EXECUTABLE).empty())
       GTEST_SKIP() << "xmllint not found (Debian package libxml2-utils)";
+    render(fixture::runWithNotRead());
+  }
+
+  // The page of results, as Chromium builds it.
+  void render(const conformance::RunResults& results) {
     const std::string directory = test_files::freshDirectory("html_");
     const std::string page = directory + "report.html";
-    test_files::write(page,
-                      conformance::formatHtmlReport(fixture::runWithNotRead()));
+    test_files::write(page, conformance::formatHtmlReport(results));
     dom_ = directory + "dom.html";
     ASSERT_EQ(0, external_program::dumpDom(CHROMIUM_EXECUTABLE, page, dom_,
                                            directory + "chromium.log"))
@@ -308,6 +312,78 @@ TEST_F(HtmlBrowserTest, NameAndTextOfAHostileDocumentStayText) {
             query("string(" + row + "/th)"));
   EXPECT_EQ("[\"\\x00\", \"\\xC3(\", \"<b>&amp;</b>\", \"]]>\"]",
             query("string(" + row + "/td[@class='text'])"));
+}
+
+// The same run read by two peers, one of them with a hostile name: each
+// reads one document in each way a cell can show.
+conformance::RunResults runWithPeers() {
+  using namespace conformance;
+  RunResults results = fixture::runWithNotRead();
+  results.peers_ = {"p<b>&1", "cjson"};
+  results.peerVersions_ = {"1", "2"};
+  const PeerOutcome outcomes[] = {PeerOutcome::Accepted, PeerOutcome::Rejected,
+                                  PeerOutcome::Crashed,  PeerOutcome::TimedOut,
+                                  PeerOutcome::Threw,    PeerOutcome::OverMemoryCap};
+  std::size_t next = 0;
+  for (DocumentResult& document : results.documents_) {
+    if (!document.notRead_.empty()) continue;
+    for (const std::string& name : results.peers_) {
+      PeerRun run;
+      run.peer_ = name;
+      run.outcome_ = name == "cjson" ? PeerOutcome::Accepted : outcomes[next++ % 6];
+      run.detail_ = "<i>message</i>";
+      document.peers_.push_back(run);
+    }
+    judgeDocument(document, results.judged_);
+  }
+  // One value read otherwise than jsoncpp read it.
+  for (DocumentResult& document : results.documents_) {
+    if (document.file_ != "y_string_utf8.json") continue;
+    document.peers_[1].difference_ = "string: other bytes";
+    document.peers_[1].path_ = "/<0>";
+    judgeDocument(document, results.judged_);
+  }
+  return results;
+}
+
+class HtmlMatrixBrowserTest : public HtmlBrowserTest {
+protected:
+  void SetUp() override {
+    HtmlBrowserTest::SetUp();
+    if (!IsSkipped()) render(runWithPeers());
+  }
+};
+
+// The matrix has the results' rows in their order, a cell per parser
+// coloured by what it did, and its legend; the peer's name stays text.
+TEST_F(HtmlMatrixBrowserTest, OneCellPerParserInTheResultsOrder) {
+  const std::string matrix = "//section[@id='parsers']";
+  const std::string rows = matrix + "//tr[contains(concat(' ', @class, ' '), ' prow ')]";
+  const std::string doc = "//tr[contains(concat(' ', @class, ' '), ' doc ')]";
+  const std::string count = query("count(" + doc + ")");
+  ASSERT_EQ(count, query("count(" + rows + ")"));
+  for (int i = 1; i <= std::stoi(count); ++i)
+    EXPECT_EQ(query("string((" + doc + ")[" + std::to_string(i) + "]/th)"),
+              query("string((" + rows + ")[" + std::to_string(i) + "]/th)"))
+        << "row " << i;
+  EXPECT_EQ("jsoncpp (rfc8259)|simdjson|p<b>&1|cjson",
+            query("concat(string(" + matrix + "//thead/tr/th[2]), '|', string(" + matrix +
+                  "//thead/tr/th[3]), '|', string(" + matrix + "//thead/tr/th[4]), '|', "
+                  "string(" + matrix + "//thead/tr/th[5]))"));
+  // Every class a cell can have, in the legend and in some cell.
+  for (const char* kind : {"p-accepted", "p-rejected", "p-threw", "p-crashed", "p-hung",
+                           "p-differs"}) {
+    EXPECT_EQ("1", query("count(" + matrix + "//ul[@class='legend']/li[@class='" + kind +
+                         "'])")) << kind;
+    EXPECT_NE("0", query("count(" + matrix + "//td[contains(concat(' ', @class, ' '), ' " +
+                         kind + " ')])")) << kind;
+  }
+  const std::string differing = "(" + rows + ")[th='y_string_utf8.json']/td[4]";
+  EXPECT_EQ("p p-differs", query("string(" + differing + "/@class)"));
+  EXPECT_EQ("cjson: string: other bytes at /<0>", query("string(" + differing + "/@title)"));
+  // Messages stay in titles as text: no element but the page's own.
+  EXPECT_EQ("0", query("count(//b | //i)"));
+  EXPECT_NE("0", query("count(//td[@title='p<b>&1: <i>message</i>'])"));
 }
 
 } // namespace
