@@ -3,6 +3,7 @@
 #include "checks/rfc8259_grammar.h"
 #include "minimizer/bug_report.h"
 #include "inputs/findings.h"
+#include "model/consensus.h"
 #include "model/kind.h"
 #include "minimizer/reductions.h"
 #include "model/verdict.h"
@@ -15,6 +16,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <functional>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -25,6 +27,9 @@
 namespace conformance {
 
 namespace {
+
+// What a candidate must keep: a line per outcome, as outcomeSignature.
+using SignatureOf = std::function<std::string(const DocumentResult&)>;
 
 // Candidates run side by side, this many per worker and batch: the first in
 // order that keeps the outcomes wins, so timing never changes the result.
@@ -47,6 +52,7 @@ bool timedOut(const DocumentResult& result) {
 // or candidates.size(). A step ended by the deadline says nothing of its
 // outcome, so past it a candidate that timed out is not taken.
 bool firstAlike(const MinimizeWorkers& workers, const DocumentRef& document,
+                 const SignatureOf& signatureOf,
                  const std::string& signature, std::int64_t deadline,
                  std::vector<std::string> candidates, std::size_t& found,
                  DocumentResult& judged, std::string& error) {
@@ -65,7 +71,7 @@ bool firstAlike(const MinimizeWorkers& workers, const DocumentRef& document,
   DocumentResult cleanResult, slowResult;
   const bool ran = pool.run(
       [&](std::size_t index, DocumentResult& result) {
-        if (outcomeSignature(result) != signature) return;
+        if (signatureOf(result) != signature) return;
         std::size_t& first = timedOut(result) ? slow : clean;
         if (index >= first) return;
         first = index;
@@ -139,15 +145,14 @@ private:
 // One round: the first candidate of the plan that keeps the outcomes of
 // original becomes bytes. False with a message when workers cannot run.
 bool reduceOnce(const MinimizeWorkers& workers, const DocumentRef& document,
-                const DocumentResult& original, std::int64_t deadline,
+                const DocumentResult& original, const SignatureOf& signatureOf,
+                bool focusOnRule, std::int64_t deadline,
                 std::string& bytes, DocumentResult& judged, bool& reduced,
                 std::string& error) {
-  const std::string& kind = original.kind_;
-  const std::string signature = outcomeSignature(original);
+  const std::string signature = signatureOf(original);
   // For a document accepted against the grammar, the place it breaks it.
-  const std::size_t focus = startsWithPart(kind, kind_part::kAccepted)
-                                ? brokenRuleOffset(bytes.data(), bytes.size())
-                                : std::string::npos;
+  const std::size_t focus = focusOnRule ? brokenRuleOffset(bytes.data(), bytes.size())
+                                        : std::string::npos;
   const std::size_t batch = kCandidatesPerWorker * (workers.jobs_ > 0 ? workers.jobs_ : 1);
   BatchMaker maker(bytes, focus, batch);
   reduced = false;
@@ -157,8 +162,8 @@ bool reduceOnce(const MinimizeWorkers& workers, const DocumentRef& document,
     maker.fill(deadline, candidates, made);
     if (candidates.empty()) continue;
     std::size_t found = 0;
-    if (!firstAlike(workers, document, signature, deadline, std::move(candidates), found,
-                    judged, error))
+    if (!firstAlike(workers, document, signatureOf, signature, deadline,
+                    std::move(candidates), found, judged, error))
       return false;
     if (found < made.size()) {
       bytes = applyReduction(bytes, made[found]);
@@ -178,19 +183,40 @@ std::string outcomeSignature(const DocumentResult& judged) {
   return signature;
 }
 
-bool minimizeDocument(const MinimizeWorkers& workers,
-                      const DocumentRef& document, double seconds,
-                      std::string& bytes, DocumentResult& judged,
-                      std::string& error) {
+std::string peerSignature(const DocumentResult& judged, std::size_t peer) {
+  if (peer >= judged.peers_.size()) return std::string();
+  const PeerRun& run = judged.peers_[peer];
+  std::string signature = run.kind_ + "\n" + run.peer_ + ": " + peerOutcomeName(run.outcome_);
+  for (const ProfileOutcome& outcome : judged.outcomes_)
+    signature += "\n" + outcome.profile_ + ": " + outcomeName(outcome.outcome_);
+  return signature;
+}
+
+namespace {
+
+bool minimizeAlike(const MinimizeWorkers& workers, const DocumentRef& document,
+                   double seconds, const SignatureOf& signatureOf, bool focusOnRule,
+                   std::string& bytes, DocumentResult& judged, std::string& error) {
   const std::int64_t deadline =
       monotonicNanoseconds() + static_cast<std::int64_t>(seconds * 1e9);
   const DocumentResult original = judged;
   bool reduced = true;
   while (reduced && monotonicNanoseconds() < deadline)
-    if (!reduceOnce(workers, document, original, deadline, bytes, judged, reduced,
-                    error))
+    if (!reduceOnce(workers, document, original, signatureOf, focusOnRule, deadline,
+                    bytes, judged, reduced, error))
       return false;
   return true;
+}
+
+} // namespace
+
+bool minimizeDocument(const MinimizeWorkers& workers,
+                      const DocumentRef& document, double seconds,
+                      std::string& bytes, DocumentResult& judged,
+                      std::string& error) {
+  return minimizeAlike(workers, document, seconds, outcomeSignature,
+                       startsWithPart(judged.kind_, kind_part::kAccepted), bytes, judged,
+                       error);
 }
 
 namespace {
@@ -227,7 +253,8 @@ namespace {
 // cannot run.
 bool minimizeKind(const MinimizeWorkers& workers, double seconds,
                   const std::vector<DocumentResult>& documents, KindEntry& entry,
-                  DocumentResult& judged, std::string& error) {
+                  DocumentResult& judged, std::string& error,
+                  std::size_t peer = std::string::npos) {
   const DocumentList& list = *workers.setup_.documents_;
   std::string bytes, unread;
   if (!list.read(entry.examplePosition_, bytes, unread)) {
@@ -244,9 +271,19 @@ bool minimizeKind(const MinimizeWorkers& workers, double seconds,
   judged.kind_ = entry.kind_;
   for (const DocumentResult& result : documents)
     if (result.index_ == entry.exampleIndex_) judged = result;
-  if (!minimizeDocument(workers, list.ref(entry.examplePosition_), seconds, bytes,
-                        judged, error))
-    return false;
+  const DocumentRef document = list.ref(entry.examplePosition_);
+  if (peer == std::string::npos) {
+    if (!minimizeDocument(workers, document, seconds, bytes, judged, error)) return false;
+  } else {
+    // The peer's difference is what the reproducer keeps, with its outcome
+    // and the library's.
+    const bool focus = startsWithPart(entry.kind_, (peerKindPrefix(workers.setup_.peers_[peer]) +
+                                                    peer_part::kAccepts).c_str());
+    if (!minimizeAlike(workers, document, seconds,
+                       [peer](const DocumentResult& result) { return peerSignature(result, peer); },
+                       focus, bytes, judged, error))
+      return false;
+  }
   entry.minimised_ = true;
   entry.reproducer_ = std::move(bytes);
   return true;
@@ -258,10 +295,15 @@ std::string reproducerDirectory(const std::string& findingsDirectory) {
   return joinPath(findingsDirectory, "kinds");
 }
 
+std::string peerReproducerDirectory(const std::string& findingsDirectory) {
+  return joinPath(findingsDirectory, "peer-kinds");
+}
+
 bool minimizeKinds(const MinimizeWorkers& workers, double seconds,
                    const std::string& findingsDirectory, RunResults& results,
                    std::string& error) {
   std::unordered_set<std::string> taken;
+  std::unordered_set<std::string> peerTaken;
   for (KindEntry& entry : results.kinds_) {
     DocumentResult judged;
     try {
@@ -280,6 +322,34 @@ bool minimizeKinds(const MinimizeWorkers& workers, double seconds,
                         makeBugReport(judged, entry.reproducer_, workers.setup_.profiles_,
                                       workers.setup_.judged_),
                         error))
+      return false;
+  }
+  // Each peer kind, reduced while the peer reads it as differently.
+  for (KindEntry& entry : results.peerKinds_) {
+    std::size_t peer = 0;
+    const std::vector<std::string>& peers = workers.setup_.peers_;
+    while (peer < peers.size() && !startsWithPart(entry.kind_, peerKindPrefix(peers[peer]).c_str()))
+      ++peer;
+    if (peer == peers.size()) continue;
+    DocumentResult judged;
+    try {
+      if (!minimizeKind(workers, seconds, results.documents_, entry, judged, error, peer))
+        return false;
+    } catch (const std::bad_alloc&) {
+      entry.minimised_ = false;
+      std::string().swap(entry.reproducer_);
+      entry.notMinimised_ = "out of memory";
+      continue;
+    }
+    if (!entry.minimised_ || findingsDirectory.empty()) continue;
+    judged.kind_ = entry.kind_;
+    const std::string folder = peerReproducerDirectory(findingsDirectory);
+    if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
+      error = "cannot create " + folder + ": " + std::strerror(errno);
+      return false;
+    }
+    if (!replaceFile(joinPath(folder, uniqueKindFileName(judged, peerTaken)),
+                     entry.reproducer_, error))
       return false;
   }
   return true;

@@ -25,6 +25,10 @@ struct MinimizeWorkers {
 // so that it shows the same under each reader the run used. One line each.
 std::string outcomeSignature(const DocumentResult& judged);
 
+// What a reproducer of a peer's kind must keep: the peer's kind and
+// outcome (peers_[peer]) and every profile's outcome.
+std::string peerSignature(const DocumentResult& judged, std::size_t peer);
+
 // Reduces bytes, judged as document is, while their outcomeSignature stays
 // that of judged (bytes' result as the run judged it, which becomes the last
 // candidate taken), for at most seconds. Deterministic: the same bytes give
@@ -38,9 +42,13 @@ bool minimizeDocument(const MinimizeWorkers& workers,
 // DIR/kinds, where minimizeKinds saves the reproducers of findings
 // directory DIR.
 std::string reproducerDirectory(const std::string& findingsDirectory);
+// And DIR/peer-kinds, where it saves those of the peers' kinds, apart, so
+// that DIR/kinds re-runs the library's kinds alone.
+std::string peerReproducerDirectory(const std::string& findingsDirectory);
 
 // Minimises every kind of the results (results.kinds_, whose first
-// documents are found in results.documents_) for at most seconds each and,
+// documents are found in results.documents_, then results.peerKinds_, each
+// keeping its peer's difference) for at most seconds each and,
 // with a findings directory DIR, saves each reproducer as DIR/kinds/NAME (kind.h:
 // kindFileName; NAME_2.json, NAME_3.json... for kinds whose names coincide).
 // False with a message when workers cannot run or a file

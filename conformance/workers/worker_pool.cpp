@@ -439,7 +439,12 @@ void WorkerPool::handleEnd(Worker& worker) {
     return;
   }
 
-  const std::uint64_t running = worker.progress_->running_.load();
+  // Past the pool's stop time every step is killed as it starts, and a
+  // short one (a peer's) may be over before the kill lands: the step killed
+  // for is the one that ran out of time, not an innocent worker's.
+  const bool stopped = worker.killedFor_ != 0 && monotonicNanoseconds() >= stopAtNs_;
+  const std::uint64_t running =
+      stopped ? worker.killedFor_ : worker.progress_->running_.load();
   std::deque<Job> unfinished;
   unfinished.swap(worker.sent_);
   bool blamed = false;

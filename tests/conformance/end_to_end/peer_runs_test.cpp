@@ -186,6 +186,26 @@ TEST_F(PeersTest, RefusedNamesSayWhatIsAvailable) {
   }
 }
 
+// --minimize reduces a peer kind's first document while that peer reads
+// it as differently, and saves the reproducer with the library's.
+TEST_F(PeersTest, MinimizeKeepsThePeersDifference) {
+  if (!built("cjson")) GTEST_SKIP() << "cjson not built";
+  add("y_dup.json", "{\"x\":[1,2,3,{\"a\":1,\"a\":2}],\"y\":\"some text\"}");
+  const std::string findings = root_ + "/findings";
+  const RunnerRun run = runner({"--peers", "cjson", "--minimize", "--save-findings", findings,
+                                "--records", "none", corpus_});
+  EXPECT_EQ(run.status_, 0) << run.err_;
+  const std::string kind =
+      "peer cjson: value: duplicate name: jsoncpp keeps the last, cjson keeps all (finds the "
+      "first)";
+  EXPECT_NE(run.out_.find("1  " + kind + "\n         first: y_dup.json\n"
+                          "         reproducer: {\"a\":1,\"a\":2} (13 of 43 bytes)\n"),
+            std::string::npos) << run.out_;
+  EXPECT_EQ(test_files::read(findings + "/peer-kinds/y_peer-cjson-value-duplicate-name-jsoncpp-"
+                             "keeps-the-last-cjson-keeps-all-finds-the-first.json"),
+            "{\"a\":1,\"a\":2}");
+}
+
 // Shards keep their peers' results: the merge reports them as the unsplit
 // run does.
 TEST_F(PeersTest, AMergeKeepsThePeersResults) {

@@ -606,10 +606,11 @@ TEST_F(RunnerReportsTest, HtmlOfARunInABrowser) {
   EXPECT_EQ("[\"\\x00\", \"\\xC3(\", \"<b>&amp;</b>\"]",
             query("string((" + doc + ")[2]/td[@class='text'])"));
   EXPECT_EQ("0", query("count(//b)"));
+  // The results' rows, not the parser matrix's.
   EXPECT_EQ("cell accepted deviates",
-            query("string(//tr[th='n_number_leading_zero.json']/td[2]/@class)"));
+            query("string(" + doc + "[th='n_number_leading_zero.json']/td[2]/@class)"));
   EXPECT_EQ("cell rejected",
-            query("string(//tr[th='n_array_trailing_comma.json']/td[2]/@class)"));
+            query("string(" + doc + "[th='n_array_trailing_comma.json']/td[2]/@class)"));
 }
 
 TEST_F(RunnerReportsTest, HelpNamesTheOptionsAndVariables) {
