@@ -7,7 +7,10 @@
 #   writes, and against one process per document;
 # - on --generate N (default 1,000,000) at 1, 2, 4 and all jobs: documents
 #   per second and speed-ups, against the library's own parse and write of
-#   the same documents, and the reference parser's parse of them alone.
+#   the same documents, and the reference parser's parse of them alone;
+# - the peers: a run with every peer built and with each alone against
+#   --peers none, on the corpus (copied to 5,000 documents) and on
+#   --generate N/10 (default 100,000).
 #
 #   scripts/benchmark_runner.sh [--smoke] [--generate N] [CORPUS_DIR [ROUNDS]]
 #
@@ -41,7 +44,7 @@ install_missing "${tested_packages[@]}"
 configure "$build_dir" -DCMAKE_BUILD_TYPE=Release
 build "$build_dir" \
   --target conformance_runner conformance_benchmark conformance_one_document \
-           conformance_generated_benchmark
+           conformance_generated_benchmark conformance_peers_benchmark
 echo "-- the runner on a corpus"
 "$build_dir/benchmark/conformance_benchmark" "$corpus" \
   "$build_dir/conformance/conformance_runner" \
@@ -51,3 +54,7 @@ echo "-- the runner on generated documents"
 "$build_dir/benchmark/conformance_generated_benchmark" \
   "$build_dir/conformance/conformance_runner" "$generated" ||
   fail "conformance_generated_benchmark failed"
+echo "-- the peers"
+"$build_dir/benchmark/conformance_peers_benchmark" \
+  "$build_dir/conformance/conformance_runner" "$corpus" "$((generated / 10))" "$rounds" ||
+  fail "conformance_peers_benchmark failed"

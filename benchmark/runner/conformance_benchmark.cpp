@@ -101,8 +101,10 @@ int main(int argc, char* argv[]) {
       argc > 5 ? static_cast<std::size_t>(std::max(1, std::atoi(argv[5]))) : 5000;
   const std::size_t repeats = (minimum + files.size() - 1) / files.size();
   std::vector<std::string> documents;
-  // One worker, as the loops it is measured against have.
-  std::vector<std::string> runnerArgs = {runner, "--jobs", "1"};
+  // One worker, as the loops it is measured against have, and no peer: they
+  // do the library's and the reference's work alone (peers_benchmark
+  // measures the peers).
+  std::vector<std::string> runnerArgs = {runner, "--jobs", "1", "--peers", "none"};
   for (std::size_t i = 0; i < repeats; ++i) {
     documents.insert(documents.end(), files.begin(), files.end());
     runnerArgs.push_back(directory);

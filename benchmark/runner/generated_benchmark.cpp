@@ -13,7 +13,8 @@
 //                    comparison of the two trees, in a plain loop
 //   generation       making the documents alone
 // Prints the times and the ratios; the whole differential check (the runner
-// with one job) should cost at most 3 times the library's own work.
+// with one job) should cost at most 3 times the library's own work. The
+// runner runs without peers here: peers_benchmark measures them.
 //
 //   generated_benchmark RUNNER N
 #include "plain_check.h"
@@ -72,7 +73,7 @@ unsigned coreCount() {
 double timeRunner(const std::string& runner, std::uint64_t count, unsigned jobs) {
   const double start = now();
   const bool ok = waitAll({startSilentProgram({runner, "--generate", std::to_string(count),
-                                         "--jobs", std::to_string(jobs)})});
+                                         "--jobs", std::to_string(jobs), "--peers", "none"})});
   return ok ? now() - start : -1;
 }
 
@@ -82,7 +83,7 @@ double timeIndependent(const std::string& runner, std::uint64_t count, unsigned 
   std::vector<pid_t> pids;
   for (unsigned j = 0; j < jobs; ++j)
     pids.push_back(startSilentProgram({runner, "--generate", std::to_string(count / jobs), "--seed",
-                                 std::to_string(j + 1), "--jobs", "1"}));
+                                 std::to_string(j + 1), "--jobs", "1", "--peers", "none"}));
   return waitAll(pids) ? now() - start : -1;
 }
 

@@ -1,5 +1,6 @@
 #include "checks/steps.h"
 
+#include "checks/consensus_digest.h"
 #include "checks/reference_parser.h"
 #include "checks/rfc8259_grammar.h"
 #include "checks/text_change.h"
@@ -13,6 +14,7 @@
 
 #include <json/json.h>
 
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 #include <set>
@@ -202,9 +204,16 @@ private:
   bool measureTraits_;  // the judged contract refuses more than the grammar
   std::vector<std::unique_ptr<Peer>> peers_;
   // The judged value and the reference's tree in the peers' model, made
-  // for the first peer step of a document that needs them.
+  // for the first peer step of a document.
   PeerValue libraryValue_;
-  bool libraryValueMade_ = false;
+  PeerValue referenceValue_;
+  bool treesMade_ = false;
+  bool libraryMade_ = false;
+  bool referenceMade_ = false;
+  bool keepPeerTexts_ = true;
+
+public:
+  void keepPeerTexts(bool keep) { keepPeerTexts_ = keep; }
 };
 
 StepRunner::StepRunner(const std::vector<Profile>& profiles,
@@ -214,6 +223,8 @@ StepRunner::StepRunner(const std::vector<Profile>& profiles,
     : work_(std::make_unique<Work>(profiles, steps, judged, peers)) {}
 
 StepRunner::~StepRunner() = default;
+
+void StepRunner::keepPeerTexts(bool keep) { work_->keepPeerTexts(keep); }
 
 bool StepRunner::runDocument(std::uint32_t document, const std::string& bytes,
                              bool exactText, std::uint32_t skippedSteps,
@@ -247,7 +258,7 @@ bool StepRunner::Work::runDocument(std::uint32_t document,
   Json::Value judgedValue;
   bool judgedAccepted = false;
   bool referenceAccepted = false;
-  libraryValueMade_ = false;
+  treesMade_ = libraryMade_ = referenceMade_ = false;
   try {
     for (std::size_t index = 0; index < steps_.size(); ++index) {
       if (skippedSteps & (std::uint32_t(1) << index)) continue;
@@ -360,6 +371,56 @@ void StepRunner::Work::runText(const Json::Value& value,
   text.written_.swap(written);
 }
 
+namespace {
+
+// Whether two trees are one value to every parser's user: the same shape,
+// numbers in one form with one text (a double's text is its shortest, so
+// one text is one double), objects with the same names, each once, and the
+// same values. Then they have one digest, which is made once: a digest
+// reads every number's exact value, which costs far more than this.
+bool sameTree(const PeerValue& a, const PeerValue& b) {
+  if (a.type_ != b.type_ || a.cut_ || b.cut_) return false;
+  switch (a.type_) {
+  case ValueType::Null:
+  case ValueType::False:
+  case ValueType::True: return true;
+  case ValueType::Number: return a.numberForm_ == b.numberForm_ && a.text_ == b.text_;
+  case ValueType::String: return a.text_ == b.text_;
+  case ValueType::Array:
+    if (a.elements_.size() != b.elements_.size()) return false;
+    for (std::size_t i = 0; i < a.elements_.size(); ++i)
+      if (!sameTree(a.elements_[i], b.elements_[i])) return false;
+    return true;
+  case ValueType::Object: break;
+  }
+  const auto& x = a.members_;
+  const auto& y = b.members_;
+  if (x.size() != y.size()) return false;
+  // In one order (the same parser's, or a document's names in order)...
+  bool inOrder = true;
+  for (std::size_t i = 0; i < x.size() && inOrder; ++i) inOrder = x[i].first == y[i].first;
+  if (inOrder) {
+    for (std::size_t i = 1; i < x.size(); ++i)
+      if (!(x[i - 1].first < x[i].first)) return false;  // a name given twice, maybe
+    for (std::size_t i = 0; i < x.size(); ++i)
+      if (!sameTree(x[i].second, y[i].second)) return false;
+    return true;
+  }
+  // ... or by name, each name once.
+  std::vector<std::size_t> xs(x.size()), ys(y.size());
+  for (std::size_t i = 0; i < x.size(); ++i) xs[i] = ys[i] = i;
+  std::sort(xs.begin(), xs.end(), [&](std::size_t l, std::size_t r) { return x[l].first < x[r].first; });
+  std::sort(ys.begin(), ys.end(), [&](std::size_t l, std::size_t r) { return y[l].first < y[r].first; });
+  for (std::size_t i = 0; i < xs.size(); ++i) {
+    if (x[xs[i]].first != y[ys[i]].first) return false;
+    if (i > 0 && x[xs[i - 1]].first == x[xs[i]].first) return false;
+    if (!sameTree(x[xs[i]].second, y[ys[i]].second)) return false;
+  }
+  return true;
+}
+
+} // namespace
+
 // The peer reads the bytes; its tree is compared with the judged value,
 // and digested for the consensus (with the library's and the reference's,
 // made once per document). A throw is its outcome; bad_alloc is the memory
@@ -372,15 +433,21 @@ void StepRunner::Work::runPeer(std::size_t index, const std::string& bytes,
   const std::string name = run.peer_;
   run = PeerRun();
   run.peer_ = name;
-  if (!libraryValueMade_) {
-    libraryValueMade_ = true;
-    if (judged != nullptr) {
+  if (!treesMade_) {
+    treesMade_ = true;
+    libraryMade_ = judged != nullptr;
+    referenceMade_ = referenceAccepted && reference_.hasTree();
+    if (libraryMade_) {
       libraryValue_ = libraryPeerValue(*judged);
-      result.libraryDigest_ = valueDigest(libraryValue_, DuplicateNames::KeepsLast);
+      result.libraryDigest_ = consensusDigest(libraryValue_, DuplicateNames::KeepsLast);
     }
-    if (referenceAccepted && reference_.hasTree())
-      result.referenceDigest_ = valueDigest(referencePeerValue(reference_.tree()),
-                                            DuplicateNames::KeepsFirst);
+    if (referenceMade_) {
+      referenceValue_ = referencePeerValue(reference_.tree());
+      result.referenceDigest_ =
+          libraryMade_ && sameTree(referenceValue_, libraryValue_)
+              ? result.libraryDigest_
+              : consensusDigest(referenceValue_, DuplicateNames::KeepsFirst);
+    }
   }
   PeerParse parse;
   try {
@@ -404,11 +471,14 @@ void StepRunner::Work::runPeer(std::size_t index, const std::string& bytes,
     return;
   }
   run.outcome_ = PeerOutcome::Accepted;
-  run.valueDigest_ = valueDigest(parse.value_, peer.duplicateNames());
-  run.value_ = valueText(parse.value_, kHeadSize);
+  const bool asLibrary = libraryMade_ && sameTree(parse.value_, libraryValue_);
+  run.valueDigest_ = asLibrary ? result.libraryDigest_
+                     : referenceMade_ && sameTree(parse.value_, referenceValue_)
+                         ? result.referenceDigest_
+                         : consensusDigest(parse.value_, peer.duplicateNames());
   // Equal digests are equal values as users of both see them; only values
   // that may differ are compared, for the words and the place.
-  if (judged != nullptr && run.valueDigest_ != result.libraryDigest_) {
+  if (libraryMade_ && run.valueDigest_ != result.libraryDigest_) {
     const PeerValueDifference difference =
         comparePeerValues(libraryValue_, parse.value_, peer.name(), peer.duplicateNames());
     if (!difference.same_) {
@@ -416,6 +486,9 @@ void StepRunner::Work::runPeer(std::size_t index, const std::string& bytes,
       run.path_ = difference.path_;
     }
   }
+  // Without report files, only the texts of a peer that reads it otherwise
+  // are shown.
+  if (keepPeerTexts_ || !asLibrary) run.value_ = valueText(parse.value_, kHeadSize);
 }
 
 bool StepRunner::Work::readsBackAs(const std::string& text,

@@ -91,6 +91,11 @@ public:
                    bool exactText, std::uint32_t skippedSteps,
                    DocumentResult& result, StepListener* listener);
 
+  // Whether a peer's value text is made when it reads the value as the
+  // library does (true by default); without report files no report shows
+  // it, and making it is much of a peer's cost.
+  void keepPeerTexts(bool keep);
+
 private:
   class Work;  // the readers, the reference parser and the writers
   std::unique_ptr<Work> work_;

@@ -162,8 +162,10 @@ std::unique_ptr<StepRunner> startWorker(const WorkerSetup& setup, int messageFd)
     endWorker(WorkerExit::Failed);
   }
   try {
-    return std::make_unique<StepRunner>(setup.profiles_, setup.steps_, setup.judged_,
-                                        setup.peers_);
+    auto runner = std::make_unique<StepRunner>(setup.profiles_, setup.steps_, setup.judged_,
+                                               setup.peers_);
+    runner->keepPeerTexts(!setup.slimResults_);
+    return runner;
   } catch (const std::exception& exception) {
     startError = std::string("cannot make the readers: ") + exception.what();
   } catch (...) {
