@@ -64,8 +64,9 @@ int main(int argc, char** argv) {
     if (events.size() > 2000) events = events.substr(0, 2000) + " ...";
     std::printf("%s\n", events.c_str());
     yajl_free(handle);
-    // yajl_tree_parse builds and frees its tree recursively: past a depth
-    // the stack holds, a deep document crashes it, and the probe with it.
+    // yajl_tree_free recurses: on a document deeper than the stack holds
+    // (300000 levels on 8 MB) it crashes, and the probe with it, after the
+    // line above.
     char error[256];
     yajl_val tree = yajl_tree_parse(bytes.c_str(), error, sizeof error);
     std::printf("  yajl_tree_parse: %s\n",
