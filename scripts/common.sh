@@ -37,7 +37,9 @@ esac
 # scripts/run_tests.sh installs (locales for localedef, valgrind for
 # scripts/library_coverage.sh, shellcheck for the scripts). report_check:
 # Chromium and xmllint, which the tests of the HTML and JUnit reports use
-# and skip without, visibly. ci: all of them, and the Clang that CI builds
+# and skip without, visibly. peer: the other parsers the conformance runner
+# reads documents with (each optional at configure time; the runner's build
+# and the tests want them all). ci: all of them, and the Clang that CI builds
 # with as well, so that no test skips there.
 # shellcheck disable=SC2034
 base_packages=(cmake make g++ libjsoncpp-dev libsimdjson-dev)
@@ -48,8 +50,12 @@ tested_packages=("${base_packages[@]}" libgtest-dev)
 # shellcheck disable=SC2034
 benchmark_packages=(libbenchmark-dev libbenchmark-tools python3-scipy)
 # shellcheck disable=SC2034
+peer_packages=(rapidjson-dev nlohmann-json3-dev libjson-c-dev libyajl-dev
+               libjansson-dev libcjson-dev)
+# shellcheck disable=SC2034
 test_packages=("${tested_packages[@]}" "${benchmark_packages[@]}"
-               "${abi_packages[@]}" locales valgrind shellcheck)
+               "${abi_packages[@]}" "${peer_packages[@]}" locales valgrind
+               shellcheck)
 # shellcheck disable=SC2034
 report_check_packages=(chromium libxml2-utils)
 # shellcheck disable=SC2034

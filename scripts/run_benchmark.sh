@@ -24,7 +24,7 @@ fi
 
 # The sections, in the order they run; section NAME is the function
 # section_NAME below.
-sections=(check runner library minimize)
+sections=(check runner library peers minimize)
 
 # Cost of one passing check of each form against GoogleTest's assertions and
 # the bare comparison.
@@ -44,6 +44,16 @@ section_runner() {
 # simdjson on the same bytes as the limit beside it.
 section_library() {
   "$project_dir/scripts/benchmark_library.sh" "${smoke[@]}"
+}
+
+# Each peer's parse and conversion per document of the bundled corpus,
+# beside jsoncpp's, and their ratios to it.
+section_peers() {
+  build "$build_dir" --target peer_benchmark
+  local options=()
+  if [ ${#smoke[@]} -gt 0 ]; then options=(--benchmark_min_time=0.001); fi
+  "$build_dir/benchmark/peer_benchmark" "${options[@]}" ||
+    fail "peer_benchmark failed"
 }
 
 # --minimize on one large generated-like document with one deviation deep

@@ -12,7 +12,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 build_dir=${BUILD_DIR:-$project_dir/build-suite}
 
 start_log "$build_dir"
-install_missing "${base_packages[@]}"
+install_missing "${base_packages[@]}" "${peer_packages[@]}"
 configure "$build_dir" -DBUILD_TESTING=OFF
 build "$build_dir" --target conformance_runner
 exec "$build_dir/conformance/conformance_runner" "$@"
