@@ -22,9 +22,9 @@ with their reproducers.
   --jobs N             fuzzing processes side by side, sharing one corpus
                        (default 1)
   --known FILE         a known-kinds file (conformance_runner --known format);
-                       may be repeated; default: known/jsoncpp-1.9.5-corpus.txt,
-                       known/jsoncpp-1.9.5-generated.txt and
-                       known/jsoncpp-1.9.5-fuzzed.txt
+                       may be repeated; default: those fuzz/merged_known.sh
+                       names (known/jsoncpp-1.9.5-corpus.txt, -generated.txt
+                       and -fuzzed.txt: the C locale's lists)
   --corpus DIR         more seed inputs, copied (DIR is never written)
   --preload SO         a shim preloaded into the fuzzer and the triage only
   --preload-triage SO  a plain build of the same shim for the triage, when
@@ -78,12 +78,7 @@ case $engine in
   *) fail "--engine is libfuzzer or afl, not '$engine'" ;;
 esac
 [ "$engine" = libfuzzer ] || [ "$jobs" -eq 1 ] || fail "--engine afl runs one process (--jobs 1)"
-if [ ${#known_files[@]} -eq 0 ]; then
-  known_files=("$project_dir/known/jsoncpp-1.9.5-corpus.txt"
-               "$project_dir/known/jsoncpp-1.9.5-generated.txt"
-               "$project_dir/known/jsoncpp-1.9.5-fuzzed.txt")
-fi
-for file in "${known_files[@]}"; do
+for file in ${known_files[@]+"${known_files[@]}"}; do
   if [ ! -f "$file" ] || [ ! -r "$file" ]; then fail "--known $file is no readable file"; fi
 done
 [ -z "$extra_corpus" ] || [ -d "$extra_corpus" ] || fail "--corpus $extra_corpus is no directory"
@@ -159,9 +154,16 @@ runner=$runner_build/conformance/conformance_runner
 work=$build_root/run
 rm -rf "$work"
 mkdir -p "$work/corpus" "$work/findings" "$work/logs" "$work/triage/inputs"
+# Each known file as the target reads it (line numbers in its message):
+# started with no input to run, it reads them and ends.
+check=$work/logs/known-check.log
+status=0
+CONFORMANCE_FUZZ_KNOWN=$(IFS=:; echo "${known_files[*]:-$(bash "$project_dir/fuzz/merged_known.sh" --list | paste -sd :)}") \
+  "$fuzzer" -runs=0 >"$check" 2>&1 || status=$?
+[ "$status" -eq 0 ] || fail "$(grep -m 1 '^conformance_fuzzer: ' "$check" || tail -n 1 "$check")"
 # The known files as one, each kind once, for the runner's single --known.
-awk '{ line = $0; sub(/#.*/, "", line); gsub(/^[ \t\r]+|[ \t\r]+$/, "", line)
-       if (line == "" || seen[line]++) next; print }' "${known_files[@]}" >"$work/known.txt"
+bash "$project_dir/fuzz/merged_known.sh" ${known_files[@]+"${known_files[@]}"} >"$work/known.txt" ||
+  fail "the known kinds could not be merged"
 bash "$project_dir/fuzz/seed_corpus.sh" "$runner" "$work/seeds" ||
   fail "the seed corpus could not be made"
 [ -z "$extra_corpus" ] || cp -r "$extra_corpus" "$work/seeds/extra"
@@ -233,7 +235,7 @@ afl_run() {
 }
 
 echo "Fuzzing for $time_limit s on $jobs process(es) with $engine" \
-     "(${#known_files[@]} known-kinds file(s)${preload:+, $preload preloaded})" >&2
+     "($(grep -c . "$work/known.txt") known kinds${preload:+, $preload preloaded})" >&2
 failed=0
 if [ "$engine" = libfuzzer ]; then
   pids=()
