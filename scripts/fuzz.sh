@@ -154,12 +154,13 @@ runner=$runner_build/conformance/conformance_runner
 work=$build_root/run
 rm -rf "$work"
 mkdir -p "$work/corpus" "$work/findings" "$work/logs" "$work/triage/inputs"
-# Each known file as the target reads it (line numbers in its message):
-# started with no input to run, it reads them and ends.
+# Each known file as the target reads it (line numbers in its message),
+# on one input that conforms, which both engines' drivers run and end.
 check=$work/logs/known-check.log
+printf '[]' >"$work/logs/known-check.json"
 status=0
 CONFORMANCE_FUZZ_KNOWN=$(IFS=:; echo "${known_files[*]:-$(bash "$project_dir/fuzz/merged_known.sh" --list | paste -sd :)}") \
-  "$fuzzer" -runs=0 >"$check" 2>&1 || status=$?
+  "$fuzzer" "$work/logs/known-check.json" >"$check" 2>&1 || status=$?
 [ "$status" -eq 0 ] || fail "$(grep -m 1 '^conformance_fuzzer: ' "$check" || tail -n 1 "$check")"
 # The known files as one, each kind once, for the runner's single --known.
 bash "$project_dir/fuzz/merged_known.sh" ${known_files[@]+"${known_files[@]}"} >"$work/known.txt" ||
@@ -225,7 +226,7 @@ afl_run() {
   # AFL_PRELOAD, which afl-fuzz sets for the target only.
   AFL_NO_UI=1 AFL_SKIP_CPUFREQ=1 AFL_I_DONT_CARE_ABOUT_MISSING_CRASHES=1 \
   AFL_PRELOAD="$preload" CONFORMANCE_FUZZ_KNOWN="$work/known.txt" \
-    afl-fuzz -V "$time_limit" -t "$(option timeout)000" -x "$dictionary" \
+    afl-fuzz -V "$time_limit" -m none -t "$(option timeout)000" -x "$dictionary" \
       -i "$work/afl-seeds" -o "$work/afl" -- "$fuzzer" >"$log" 2>&1 || status=$?
   [ "$status" -eq 0 ] ||
     { echo "$script_name: afl-fuzz failed (status $status); the end of $log:" >&2
@@ -249,8 +250,10 @@ else
   afl_run || failed=1
 fi
 [ "$failed" -eq 0 ] || fail "fuzzing failed"
-executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work"/logs/*.log 2>/dev/null |
-               awk '{ n += $1 } END { print n + 0 }')
+# libFuzzer's final stats in the logs, or afl-fuzz's own.
+executions=$(cat "$work"/logs/*.log "$work"/afl/*/fuzzer_stats 2>/dev/null |
+               sed -n -e 's/^stat::number_of_executed_units: *//p' \
+                      -e 's/^execs_done *: *//p' | awk '{ n += $1 } END { print n + 0 }')
 
 # -- Triage: every saved input through the isolated workers of the runner.
 mapfile -t saved < <(find "$work/findings" -maxdepth 1 -type f | sort)
