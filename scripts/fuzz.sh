@@ -95,7 +95,9 @@ absolute_file() {
 # A shared object built with -fsanitize=fuzzer-no-link calls the engine's
 # coverage callbacks, which conformance_runner does not have.
 instrumented() {
-  nm -D --undefined-only "$1" 2>/dev/null | grep -q ' __sanitizer_cov_'
+  local symbols
+  symbols=$(nm -D --undefined-only "$1" 2>&1 || true)
+  [[ $symbols == *" __sanitizer_cov_"* ]]
 }
 triage_preload=$preload
 if [ -n "$preload" ] && [ -z "$preload_triage" ] && instrumented "$preload"; then
@@ -251,9 +253,10 @@ else
 fi
 [ "$failed" -eq 0 ] || fail "fuzzing failed"
 # libFuzzer's final stats in the logs, or afl-fuzz's own.
-executions=$(cat "$work"/logs/*.log "$work"/afl/*/fuzzer_stats 2>/dev/null |
-               sed -n -e 's/^stat::number_of_executed_units: *//p' \
-                      -e 's/^execs_done *: *//p' | awk '{ n += $1 } END { print n + 0 }')
+executions=$(find "$work" -type f \( -path "$work/logs/*.log" -o -path "$work/afl/*/fuzzer_stats" \) \
+                 -exec sed -n -e 's/^stat::number_of_executed_units: *//p' \
+                              -e 's/^execs_done *: *//p' {} + |
+               awk '{ n += $1 } END { print n + 0 }')
 
 # -- Triage: every saved input through the isolated workers of the runner.
 mapfile -t saved < <(find "$work/findings" -maxdepth 1 -type f | sort)
@@ -319,7 +322,7 @@ for file in "${saved[@]}"; do
   [ -z "$(reported_kind "$file" || true)" ] || continue
   case $name in
     crash-*)
-      log=$(grep -l -F "Test unit written to $file" "$work"/logs/*.log | head -n 1)
+      log=$(grep -l -F "Test unit written to $file" "$work"/logs/*.log | head -n 1 || true)
       echo "fuzzer fault: $(grep -m 1 '^SUMMARY: ' "$log" || echo 'a crash')"
       echo "  input: $file (log: $log)"
       engine_findings=1 ;;
