@@ -176,7 +176,10 @@ option() { sed -n "s/^$1 = \\(.*\\)\$/\\1/p" "$options_file"; }
 dictionary=$project_dir/fuzz/jsoncpp.dict
 
 # run_preloaded SO COMMAND...: COMMAND with LD_PRELOAD=SO set for its own
-# exec only (none when SO is empty), never for a wrapper around it.
+# exec only (none when SO is empty), never for a wrapper around it. Clang
+# links the sanitizers' runtime into the fuzzer itself, so it still comes
+# first in the lookup order and ASan accepts the preload; GCC's shared
+# libasan would refuse a shim preloaded in front of it.
 run_preloaded() {
   local so=$1
   shift
