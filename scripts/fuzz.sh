@@ -2,8 +2,9 @@
 # Builds the fuzz target with Clang (libFuzzer, AddressSanitizer,
 # UndefinedBehaviorSanitizer), fuzzes the library for a given time with the
 # known kinds, then triages every input the engine saved through
-# conformance_runner (isolated workers, --minimize, --known) and prints the
-# new kinds with their reproducers. See docs/fuzzing.md.
+# conformance_runner (isolated workers, --minimize, --known --known-by-part,
+# as the target counts kinds) and prints the new kinds with their
+# reproducers. See docs/fuzzing.md.
 set -euo pipefail
 # shellcheck source-path=SCRIPTDIR source=common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -15,8 +16,14 @@ Usage: scripts/fuzz.sh [OPTION...]
 Builds fuzz/conformance_fuzzer with Clang in BUILD_DIR (default build-fuzz),
 runs it for --time SECONDS on --jobs processes with the known kinds, then
 runs every input it saved (new kinds, crashes, time-outs, out-of-memory)
-through conformance_runner --minimize --known and prints the new kinds
-with their reproducers.
+through conformance_runner --minimize --known --known-by-part and prints
+the new kinds with their reproducers.
+
+A kind is new only when one of its parts (between " + ") is in no known
+kind: a document holding two faults that are each known, say a leading zero
+and a string the writer rewrites, is a combination of known faults, not a
+new one, and the fuzzer passes it as the triage does. A long run then
+reports only faults it has not seen before.
 
   --time SECONDS       wall-clock fuzzing time (default 60)
   --jobs N             fuzzing processes side by side, sharing one corpus
@@ -296,8 +303,10 @@ fi
 
 report=$work/triage/report.txt
 status=0
+# --known-by-part: a kind whose every part is known is no finding, as the
+# target judges it.
 run_preloaded "$triage_preload" "$runner" --minimize --records kinds \
-  --known "$work/known.txt" --save-findings "$work/triage/findings" \
+  --known "$work/known.txt" --known-by-part --save-findings "$work/triage/findings" \
   "$work/triage/inputs" >"$report" 2>"$work/triage/stderr.txt" || status=$?
 [ "$status" -le 1 ] ||
   fail "the triage failed (status $status): $(head -n 3 "$work/triage/stderr.txt")"

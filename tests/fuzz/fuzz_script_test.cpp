@@ -130,12 +130,24 @@ TEST_F(FuzzScriptTest, RefusesAMalformedKnownFile) {
 TEST_F(FuzzScriptTest, TargetPassesAKnownKindAndAbortsOnANewOne) {
   needLibFuzzer();
   test_files::write(root_ + "input", "[01]");
-  test_files::write(root_ + "known.txt", "accepted: number: leading zero\n");
+  // Two faults, each a part of a known kind: known by part, no finding.
+  test_files::write(root_ + "both", "[01,\"\xFF\"]");
+  test_files::write(root_ + "known.txt",
+                    "accepted: number: leading zero\n"
+                    "accepted: string: invalid UTF-8 (byte never in UTF-8) + "
+                    "writer: string: invalid UTF-8 rewritten\n");
   test_files::write(root_ + "none.txt", "# no kind is known\n");
   const run_program::Result known = runCommand(
-      {kTarget, "-known=" + root_ + "known.txt", root_ + "input"}, {}, root_);
+      {kTarget, "-known=" + root_ + "known.txt", root_ + "input", root_ + "both"}, {}, root_);
   EXPECT_EQ(0, known.status_) << known.err_;
   EXPECT_FALSE(contains(known.err_, "new deviation kind")) << known.err_;
+  test_files::write(root_ + "zero.txt", "accepted: number: leading zero\n");
+  const run_program::Result part = runCommand(
+      {kTarget, "-known=" + root_ + "zero.txt", root_ + "both"}, {}, root_);
+  EXPECT_NE(0, part.status_);
+  EXPECT_TRUE(contains(part.err_, "new deviation kind: accepted: number: leading zero + "
+                                  "writer: string: invalid UTF-8 rewritten\n"))
+      << part.err_;
 
   const run_program::Result fresh = runCommand(
       {kTarget, root_ + "input"}, {"CONFORMANCE_FUZZ_KNOWN=" + root_ + "none.txt"}, root_);
@@ -147,7 +159,8 @@ TEST_F(FuzzScriptTest, TargetPassesAKnownKindAndAbortsOnANewOne) {
   for (const auto& entry : fs::directory_iterator(root_))
     names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ((std::vector<std::string>{"input", "known.txt", "none.txt"}), names);
+  EXPECT_EQ((std::vector<std::string>{"both", "input", "known.txt", "none.txt", "zero.txt"}),
+            names);
 }
 
 TEST_F(FuzzScriptTest, FindsAndTriagesAPlantedShim) {
