@@ -39,8 +39,10 @@ esac
 # Chromium and xmllint, which the tests of the HTML and JUnit reports use
 # and skip without, visibly. peer: the other parsers the conformance runner
 # reads documents with (each optional at configure time; the runner's build
-# and the tests want them all). ci: all of them, and the Clang that CI builds
-# with as well, so that no test skips there.
+# and the tests want them all). fuzz: Clang and its libFuzzer and sanitizer
+# runtimes, which scripts/fuzz.sh builds the fuzz target with. ci: all of
+# them, and the Clang that CI builds with as well, so that no test skips
+# there.
 # shellcheck disable=SC2034
 base_packages=(cmake make g++ libjsoncpp-dev libsimdjson-dev)
 # shellcheck disable=SC2034
@@ -59,7 +61,9 @@ test_packages=("${tested_packages[@]}" "${benchmark_packages[@]}"
 # shellcheck disable=SC2034
 report_check_packages=(chromium libxml2-utils)
 # shellcheck disable=SC2034
-ci_packages=("${test_packages[@]}" "${report_check_packages[@]}" clang-14)
+fuzz_packages=(clang-14 libclang-rt-14-dev)
+# shellcheck disable=SC2034
+ci_packages=("${test_packages[@]}" "${report_check_packages[@]}" "${fuzz_packages[@]}")
 
 # The log of build and install steps: start_log DIR starts a section of
 # DIR/build.log (a script that runs another adds to the same log).

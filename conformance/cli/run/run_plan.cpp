@@ -208,6 +208,7 @@ bool planKnown(const RunOptions& options, ReportPlan& plan, std::string& error) 
     return false;
   }
   plan.knownGiven_ = true;
+  plan.knownByPart_ = options.knownByPart_;
   return true;
 }
 
