@@ -391,8 +391,11 @@ TEST_F(KindsTest, MinimizesEachKindToItsSmallForm) {
     add("doc.json", row.bytes);
     const std::string findings = root_ + "/findings";
     fs::remove_all(findings);
+    // The library's kinds alone: a peer's kind is minimised with a time
+    // bound of its own, which a slow (sanitized) build may reach.
     std::vector<std::string> args = {"--minimize", "--records", "none", "--save-findings",
-                                     findings, "--json", root_ + "/results.json"};
+                                     findings, "--json", root_ + "/results.json",
+                                     "--peers", "none"};
     args.insert(args.end(), row.options.begin(), row.options.end());
     args.push_back(corpus_);
     const RunnerRun first = runner(args, row.shim);
@@ -579,7 +582,9 @@ TEST_F(KindsTest, MinimizeTimeBoundsTheTimeSpent) {
     fs::remove_all(corpus_);
     fs::create_directory(corpus_);
     add("doc.json", row.bytes);
-    std::vector<std::string> args = {"--minimize", "--minimize-time", "1", "--records", "none"};
+    // --minimize-time bounds each kind: the library's one kind here.
+    std::vector<std::string> args = {"--minimize", "--minimize-time", "1", "--records",
+                                     "none", "--peers", "none"};
     args.insert(args.end(), row.options.begin(), row.options.end());
     args.push_back(corpus_);
     const auto start = std::chrono::steady_clock::now();
