@@ -81,8 +81,9 @@ td.not_read { color: #57606a; font-style: italic; white-space: normal; }
 td.kind { white-space: normal; }
 table.parsers { table-layout: fixed; }
 table.parsers col.file { width: 26em; }
-table.parsers col.parser { width: 5.6em; }
-table.parsers thead th { font-size: .9em; overflow-wrap: anywhere; }
+table.parsers col.parser { width: 6.6em; }
+/* A parser's name stays whole; jsoncpp's, with its profile, breaks at the space. */
+table.parsers thead th { font-size: .9em; overflow-wrap: normal; }
 td.p { text-align: center; font-family: ui-monospace, monospace; }
 .p-accepted { background: #c9ecc9; color: #133d13; }
 .p-rejected { background: #dde3ea; color: #27323d; }
