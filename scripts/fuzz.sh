@@ -119,8 +119,9 @@ build_root=$project_dir/${BUILD_DIR:-build-fuzz}
 case ${BUILD_DIR:-} in /*) build_root=$BUILD_DIR ;; esac
 start_log "$build_root"
 
-# -- Build: Clang and its libFuzzer (Debian: clang-14, libclang-rt-14-dev).
-install_missing "${base_packages[@]}" "${fuzz_packages[@]}"
+# -- Build: Clang and its libFuzzer (Debian: clang-14, libclang-rt-14-dev),
+# and the peers, which the target reads every input with where built.
+install_missing "${base_packages[@]}" "${peer_packages[@]}" "${fuzz_packages[@]}"
 [ "$engine" = libfuzzer ] || install_missing afl++
 clang=$(command -v clang++-14 || command -v clang++ || true)
 [ -n "$clang" ] || fail "no clang++-14 or clang++ (Debian: ${fuzz_packages[*]})"
