@@ -61,6 +61,8 @@ const Case kCases[] = {
     // rapidjson, nlohmann, json-c, yajl, jansson, cjson
     // Scalars at the top: jansson takes them only with JSON_DECODE_ANY.
     {"1", {"i:1", "i:1", "i:1", "i:1", R, "d:1"}},
+    // json-c's null is a null pointer, at the top too.
+    {"null", {"null", "null", "null", "null", R, "null"}},
     {"[1,-1,1.0,-0,-0.0,0.1]",
      {"[i:1,i:-1,d:1,i:0,d:-0,d:0.1]", "[i:1,i:-1,d:1,i:0,d:-0,d:0.1]",
       "[i:1,i:-1,d:1,i:0,d:-0,d:0.1]", "[i:1,i:-1,d:1,i:0,d:-0,d:0.1]",
