@@ -15,24 +15,53 @@ const ProfileOutcome* judgedOutcome(const DocumentResult& result,
   return nullptr;
 }
 
-// A peer's message as a kind holds it: messageKind's first line, numbers
-// (offsets, lines, columns) made N, and any byte no key holds made '?'.
+bool isAlphanumeric(char byte) {
+  return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+         (byte >= '0' && byte <= '9');
+}
+
+// Whether the word just before at (one space between) names a place in the
+// document, whose number then changes with the document.
+bool followsPlaceWord(const std::string& text, std::size_t at) {
+  if (at < 2 || text[at - 1] != ' ') return false;
+  std::size_t start = at - 1;
+  while (start > 0 && isAlphanumeric(text[start - 1])) --start;
+  const std::string word = text.substr(start, at - 1 - start);
+  for (const char* place : {"offset", "position", "line", "column", "byte", "char", "index"})
+    if (word == place) return true;
+  return false;
+}
+
+// A peer's message as a kind holds it: messageKind's first line, with the
+// numbers of places (offsets, positions, lines, columns) made N; the
+// message's own numbers (an error code, U+D800, UTF-8) are kept.
 std::string peerMessageKind(const std::string& detail) {
   const std::string message = messageKind(detail);
   std::string kind;
-  bool inNumber = false;
-  for (const char byte : message) {
-    const bool digit = byte >= '0' && byte <= '9';
-    if (digit) {
-      if (!inNumber) kind += 'N';
-      inNumber = true;
-      continue;
+  for (std::size_t i = 0; i < message.size(); ++i) {
+    const bool digit = message[i] >= '0' && message[i] <= '9';
+    if (digit && followsPlaceWord(message, i)) {
+      std::size_t end = i;
+      while (end < message.size() && message[end] >= '0' && message[end] <= '9') ++end;
+      if (end == message.size() || !isAlphanumeric(message[end])) {
+        kind += 'N';
+        i = end - 1;
+        continue;
+      }
     }
-    inNumber = false;
-    const bool printable = byte >= ' ' && byte <= '~' && byte != '#';
-    kind += printable ? byte : '?';
+    kind += message[i];
   }
   return kind;
+}
+
+// What the document is, as a peer kind names it: the grammar rule it
+// breaks; else, for a text the reference read, "JSON text: " and what
+// parsers commonly refuse of it, or otherwise (the fallback's words).
+std::string documentPart(const DocumentResult& result, const std::string& otherwise) {
+  if (!result.grammarRule_.empty()) return result.grammarRule_;
+  if (result.reference_.outcome_ == ReferenceOutcome::NotRun) return otherwise;
+  return std::string(peer_part::kJsonText) +
+         (result.textTraits_.empty() ? otherwise : result.textTraits_);
 }
 
 std::string keyBytes(const std::string& text) {
@@ -138,11 +167,11 @@ std::string peerKind(const DocumentResult& result, const PeerRun& run,
   const int verdict = libraryVerdict(library);
   if (verdict < 0) return std::string();
   if (verdict == 1 && run.outcome_ == PeerOutcome::Rejected)
-    return prefix + peer_part::kRejects + peerMessageKind(run.detail_);
+    return prefix + peer_part::kRejects +
+           keyBytes(documentPart(result, peerMessageKind(run.detail_)));
   if (verdict == 0 && run.outcome_ == PeerOutcome::Accepted)
     return prefix + peer_part::kAccepts +
-           (result.grammarRule_.empty() ? "jsoncpp: " + messageKind(library->detail_)
-                                        : result.grammarRule_);
+           keyBytes(documentPart(result, "jsoncpp: " + messageKind(library->detail_)));
   if (verdict == 1 && !run.difference_.empty())
     return prefix + peer_part::kValue + keyBytes(run.difference_);
   return std::string();

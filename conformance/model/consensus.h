@@ -22,6 +22,8 @@ constexpr char kThrew[] = "threw: ";
 constexpr char kCrashed[] = "crashed: ";
 constexpr char kTimedOut[] = "timed out";
 constexpr char kOverMemoryCap[] = "over the memory cap";
+// After rejects or accepts, for a document that breaks no grammar rule.
+constexpr char kJsonText[] = "JSON text: ";
 } // namespace peer_part
 
 // "peer NAME: ": what every kind of the peer starts with.
@@ -30,7 +32,11 @@ std::string peerKindPrefix(const std::string& peer);
 // The kind of what the peer reads differently from the judged profile
 // (its outcome there, and the value compared with it); empty when it reads
 // the document alike, or when the judged profile did not accept or reject
-// it (its own findings say what happened).
+// it (its own findings say what happened). A refusal or an acceptance names
+// the document: the grammar rule it breaks ("rejects: number: leading
+// zero"), or for a JSON text its traits ("rejects: JSON text: scalar at the
+// top"), else the peer's message without its places (a refusal) or
+// jsoncpp's (an acceptance).
 std::string peerKind(const DocumentResult& result, const PeerRun& run,
                      const std::string& judged = kJudgedProfile);
 

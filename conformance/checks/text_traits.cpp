@@ -1,0 +1,147 @@
+#include "checks/text_traits.h"
+
+#include <charconv>
+#include <cstdint>
+#include <system_error>
+
+namespace conformance {
+
+namespace {
+
+// json-c's default depth limit, the lowest of the common parsers'.
+constexpr std::size_t kDeepNesting = 32;
+
+bool isDigit(char byte) { return byte >= '0' && byte <= '9'; }
+
+struct Traits {
+  bool scalarRoot_ = false;
+  bool deep_ = false;
+  bool nulEscape_ = false;
+  bool beyondDouble_ = false;
+  bool hugeExponent_ = false;
+  bool overInt64_ = false;
+  bool belowInt64_ = false;
+};
+
+// Digits compared as text with a bound of the same length.
+bool digitsOver(const char* digits, std::size_t length, const char* bound,
+                std::size_t boundLength) {
+  if (length != boundLength) return length > boundLength;
+  for (std::size_t i = 0; i < length; ++i)
+    if (digits[i] != bound[i]) return digits[i] > bound[i];
+  return false;
+}
+
+// One number from at; returns its end.
+const char* readNumber(const char* at, const char* end, Traits& traits) {
+  const char* start = at;
+  const bool negative = *at == '-';
+  if (negative) ++at;
+  const char* integer = at;
+  while (at != end && isDigit(*at)) ++at;
+  const char* integerEnd = at;
+  bool fraction = false;
+  if (at != end && *at == '.') {
+    fraction = true;
+    ++at;
+    while (at != end && isDigit(*at)) ++at;
+  }
+  bool exponent = false;
+  bool negativeExponent = false;
+  bool hugeExponent = false;
+  if (at != end && (*at == 'e' || *at == 'E')) {
+    exponent = true;
+    ++at;
+    if (at != end && (*at == '+' || *at == '-')) negativeExponent = *at++ == '-';
+    const char* digits = at;
+    while (at != end && isDigit(*at)) ++at;
+    while (digits + 1 < at && *digits == '0') ++digits;
+    hugeExponent = !negativeExponent &&
+                   digitsOver(digits, static_cast<std::size_t>(at - digits), "308", 3);
+  }
+  bool nonZeroInteger = false;
+  for (const char* digit = integer; digit != integerEnd; ++digit)
+    nonZeroInteger = nonZeroInteger || *digit != '0';
+  if (!fraction && !exponent) {
+    while (integer + 1 < integerEnd && *integer == '0') ++integer;
+    const std::size_t length = static_cast<std::size_t>(integerEnd - integer);
+    if (negative ? digitsOver(integer, length, "9223372036854775808", 19)
+                 : digitsOver(integer, length, "9223372036854775807", 19))
+      (negative ? traits.belowInt64_ : traits.overInt64_) = true;
+  }
+  double value = 0;
+  const std::from_chars_result read = std::from_chars(start, at, value);
+  // Out of range is an overflow or an underflow: the exponent's sign, or
+  // without one the integer part, tells which.
+  const bool beyond = read.ec == std::errc::result_out_of_range &&
+                      (exponent ? !negativeExponent : nonZeroInteger);
+  if (beyond) traits.beyondDouble_ = true;
+  else if (hugeExponent) traits.hugeExponent_ = true;
+  return at;
+}
+
+// A string from its opening quote; returns the byte after its close.
+const char* readString(const char* at, const char* end, Traits& traits) {
+  ++at;
+  while (at != end && *at != '"') {
+    if (*at == '\\' && at + 1 != end) {
+      if (at[1] == 'u' && end - at >= 6 && at[2] == '0' && at[3] == '0' && at[4] == '0' &&
+          at[5] == '0')
+        traits.nulEscape_ = true;
+      at += 2;
+      continue;
+    }
+    ++at;
+  }
+  return at == end ? at : at + 1;
+}
+
+} // namespace
+
+std::string textTraits(const char* bytes, std::size_t size) {
+  Traits traits;
+  const char* at = bytes;
+  const char* end = bytes + size;
+  std::size_t depth = 0;
+  bool first = true;
+  while (at != end) {
+    const char byte = *at;
+    if (byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r') {
+      ++at;
+      continue;
+    }
+    if (first) traits.scalarRoot_ = byte != '[' && byte != '{';
+    first = false;
+    if (byte == '[' || byte == '{') {
+      if (++depth > kDeepNesting) traits.deep_ = true;
+      ++at;
+    } else if (byte == ']' || byte == '}') {
+      if (depth > 0) --depth;
+      ++at;
+    } else if (byte == '"') {
+      at = readString(at, end, traits);
+    } else if (byte == '-' || isDigit(byte)) {
+      // Numbers move on past their bytes: a lone '-' moves one.
+      const char* next = readNumber(at, end, traits);
+      at = next == at ? at + 1 : next;
+    } else {
+      ++at;
+    }
+  }
+  std::string text;
+  auto add = [&text](bool has, const char* trait) {
+    if (!has) return;
+    if (!text.empty()) text += ", ";
+    text += trait;
+  };
+  add(traits.scalarRoot_, "scalar at the top");
+  add(traits.deep_, "nesting over 32 levels");
+  add(traits.nulEscape_, "U+0000 escaped");
+  add(traits.beyondDouble_, "number beyond a double");
+  add(traits.hugeExponent_, "number: exponent over 308");
+  add(traits.overInt64_, "integer over 2^63-1");
+  add(traits.belowInt64_, "integer below -2^63");
+  return text;
+}
+
+} // namespace conformance
