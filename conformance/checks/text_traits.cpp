@@ -2,23 +2,26 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <system_error>
 
 namespace conformance {
 
 namespace {
 
-// json-c's default depth limit, the lowest of the common parsers'.
-constexpr std::size_t kDeepNesting = 32;
+// Depths at most this are not told: no common parser stops before it.
+constexpr std::size_t kShownDepth = 32;
 
 bool isDigit(char byte) { return byte >= '0' && byte <= '9'; }
 
 struct Traits {
   bool scalarRoot_ = false;
-  bool deep_ = false;
+  std::size_t depth_ = 0;
   bool nulEscape_ = false;
   bool beyondDouble_ = false;
   bool hugeExponent_ = false;
+  bool manyDigits_ = false;
   bool overInt64_ = false;
   bool belowInt64_ = false;
 };
@@ -40,15 +43,17 @@ const char* readNumber(const char* at, const char* end, Traits& traits) {
   const char* integer = at;
   while (at != end && isDigit(*at)) ++at;
   const char* integerEnd = at;
+  const char* fractionStart = at;
   bool fraction = false;
   if (at != end && *at == '.') {
     fraction = true;
     ++at;
+    fractionStart = at;
     while (at != end && isDigit(*at)) ++at;
   }
+  const std::size_t fractionDigits = fraction ? static_cast<std::size_t>(at - fractionStart) : 0;
   bool exponent = false;
   bool negativeExponent = false;
-  bool hugeExponent = false;
   if (at != end && (*at == 'e' || *at == 'E')) {
     exponent = true;
     ++at;
@@ -56,9 +61,21 @@ const char* readNumber(const char* at, const char* end, Traits& traits) {
     const char* digits = at;
     while (at != end && isDigit(*at)) ++at;
     while (digits + 1 < at && *digits == '0') ++digits;
-    hugeExponent = !negativeExponent &&
-                   digitsOver(digits, static_cast<std::size_t>(at - digits), "308", 3);
+    // The exponent less the digits after the point: past 308, a parser
+    // that scales by powers of ten without the digits' help gives up.
+    const std::size_t length = static_cast<std::size_t>(at - digits);
+    if (!negativeExponent && length <= 6) {
+      const long scale = std::strtol(std::string(digits, length).c_str(), nullptr, 10) -
+                         static_cast<long>(fractionDigits);
+      if (scale > 308) traits.hugeExponent_ = true;
+    } else if (!negativeExponent) {
+      traits.hugeExponent_ = true;
+    }
   }
+  // The digits before the point alone past a double.
+  double integerValue = 0;
+  if (std::from_chars(integer, integerEnd, integerValue).ec == std::errc::result_out_of_range)
+    traits.manyDigits_ = true;
   bool nonZeroInteger = false;
   for (const char* digit = integer; digit != integerEnd; ++digit)
     nonZeroInteger = nonZeroInteger || *digit != '0';
@@ -76,7 +93,6 @@ const char* readNumber(const char* at, const char* end, Traits& traits) {
   const bool beyond = read.ec == std::errc::result_out_of_range &&
                       (exponent ? !negativeExponent : nonZeroInteger);
   if (beyond) traits.beyondDouble_ = true;
-  else if (hugeExponent) traits.hugeExponent_ = true;
   return at;
 }
 
@@ -113,7 +129,7 @@ std::string textTraits(const char* bytes, std::size_t size) {
     if (first) traits.scalarRoot_ = byte != '[' && byte != '{';
     first = false;
     if (byte == '[' || byte == '{') {
-      if (++depth > kDeepNesting) traits.deep_ = true;
+      if (++depth > traits.depth_) traits.depth_ = depth;
       ++at;
     } else if (byte == ']' || byte == '}') {
       if (depth > 0) --depth;
@@ -135,9 +151,11 @@ std::string textTraits(const char* bytes, std::size_t size) {
     text += trait;
   };
   add(traits.scalarRoot_, "scalar at the top");
-  add(traits.deep_, "nesting over 32 levels");
+  const std::string nesting = "nesting: " + std::to_string(traits.depth_) + " levels";
+  add(traits.depth_ > kShownDepth, nesting.c_str());
   add(traits.nulEscape_, "U+0000 escaped");
   add(traits.beyondDouble_, "number beyond a double");
+  add(traits.manyDigits_, "number: integer part beyond a double");
   add(traits.hugeExponent_, "number: exponent over 308");
   add(traits.overInt64_, "integer over 2^63-1");
   add(traits.belowInt64_, "integer below -2^63");

@@ -9,10 +9,11 @@
 namespace conformance {
 
 // The traits of a JSON text, in this order, joined by ", ": "scalar at the
-// top", "nesting over 32 levels", "U+0000 escaped", "number beyond a
-// double", "number: exponent over 308" (of a value within a double),
-// "integer over 2^63-1", "integer below -2^63"; empty when it has none.
-// Bytes that are no JSON text give what a scan reads of them. No recursion.
+// top", "nesting: N levels" (its depth, when over 32), "U+0000 escaped",
+// "number beyond a double", "number: integer part beyond a double", "number:
+// exponent over 308" (less the digits after the point), "integer over
+// 2^63-1", "integer below -2^63"; empty when it has none. Bytes that are no JSON text give what a scan reads of
+// them. No recursion.
 std::string textTraits(const char* bytes, std::size_t size);
 
 } // namespace conformance

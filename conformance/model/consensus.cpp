@@ -2,7 +2,9 @@
 
 #include "model/kind.h"
 
+#include <cstdlib>
 #include <map>
+#include <vector>
 
 namespace conformance {
 
@@ -54,14 +56,75 @@ std::string peerMessageKind(const std::string& detail) {
   return kind;
 }
 
+// A JSON text's traits (text_traits.h), split at ", ".
+std::vector<std::string> traitList(const std::string& traits) {
+  std::vector<std::string> list;
+  std::size_t start = 0;
+  while (start < traits.size()) {
+    std::size_t end = traits.find(", ", start);
+    if (end == std::string::npos) end = traits.size();
+    list.push_back(traits.substr(start, end - start));
+    start = end + 2;
+  }
+  return list;
+}
+
+// What each peer refuses of a JSON text, as its entry point and flags are
+// set (docs/peers.md; the peers' tests check every entry against the
+// parser): its depth limit (0: none) and the traits, in the order a kind
+// names the first the document has.
+struct PeerRefusals {
+  const char* peer_;
+  std::size_t depth_;
+  std::vector<const char*> traits_;
+};
+
+const PeerRefusals kPeerRefusals[] = {
+    {"rapidjson", 0, {"number: integer part beyond a double", "number: exponent over 308"}},
+    {"nlohmann", 0, {"number beyond a double"}},
+    {"json-c", 32, {}},
+    {"yajl", 0, {"integer over 2^63-1", "integer below -2^63", "number beyond a double"}},
+    {"jansson", 2048,
+     {"scalar at the top", "U+0000 escaped", "integer over 2^63-1", "integer below -2^63",
+      "number beyond a double"}},
+    {"cjson", 1000, {}},
+};
+
+// What jsoncpp's judged profile refuses of a JSON text: "'...' is not a
+// number."
+constexpr char kLibraryRefusedTrait[] = "number beyond a double";
+
+std::size_t nestingOf(const std::string& trait) {
+  const std::string prefix = "nesting: ";
+  if (trait.compare(0, prefix.size(), prefix) != 0) return 0;
+  return static_cast<std::size_t>(std::strtoull(trait.c_str() + prefix.size(), nullptr, 10));
+}
+
+// What jsoncpp accepts of the document and the peer is known to refuse, or
+// empty.
+std::string refusedByPeer(const std::string& peer, const std::string& traits) {
+  const std::vector<std::string> list = traitList(traits);
+  for (const PeerRefusals& refusals : kPeerRefusals) {
+    if (peer != refusals.peer_) continue;
+    for (const std::string& trait : list)
+      if (refusals.depth_ > 0 && nestingOf(trait) > refusals.depth_)
+        return "nesting over " + std::to_string(refusals.depth_) + " levels";
+    for (const char* refused : refusals.traits_)
+      for (const std::string& trait : list)
+        if (trait == refused) return trait;
+  }
+  return std::string();
+}
+
 // What the document is, as a peer kind names it: the grammar rule it
-// breaks; else, for a text the reference read, "JSON text: " and what
-// parsers commonly refuse of it, or otherwise (the fallback's words).
-std::string documentPart(const DocumentResult& result, const std::string& otherwise) {
+// breaks; else, for a text the reference read, "JSON text: " and the trait
+// the side that refused it refuses (named: the one that refused it), or
+// otherwise (the fallback's words).
+std::string documentPart(const DocumentResult& result, const std::string& refused,
+                         const std::string& otherwise) {
   if (!result.grammarRule_.empty()) return result.grammarRule_;
   if (result.reference_.outcome_ == ReferenceOutcome::NotRun) return otherwise;
-  return std::string(peer_part::kJsonText) +
-         (result.textTraits_.empty() ? otherwise : result.textTraits_);
+  return std::string(peer_part::kJsonText) + (refused.empty() ? otherwise : refused);
 }
 
 std::string keyBytes(const std::string& text) {
@@ -148,6 +211,10 @@ void countConsensus(DocumentResult& result, const std::string& judged) {
 
 } // namespace
 
+std::string peerRefusedTrait(const std::string& peer, const std::string& traits) {
+  return refusedByPeer(peer, traits);
+}
+
 std::string peerKindPrefix(const std::string& peer) {
   return peer_part::kPeer + keyBytes(peer) + ": ";
 }
@@ -168,10 +235,14 @@ std::string peerKind(const DocumentResult& result, const PeerRun& run,
   if (verdict < 0) return std::string();
   if (verdict == 1 && run.outcome_ == PeerOutcome::Rejected)
     return prefix + peer_part::kRejects +
-           keyBytes(documentPart(result, peerMessageKind(run.detail_)));
-  if (verdict == 0 && run.outcome_ == PeerOutcome::Accepted)
+           keyBytes(documentPart(result, refusedByPeer(run.peer_, result.textTraits_),
+                                 peerMessageKind(run.detail_)));
+  if (verdict == 0 && run.outcome_ == PeerOutcome::Accepted) {
+    const bool known = result.textTraits_.find(kLibraryRefusedTrait) != std::string::npos;
     return prefix + peer_part::kAccepts +
-           keyBytes(documentPart(result, "jsoncpp: " + messageKind(library->detail_)));
+           keyBytes(documentPart(result, known ? kLibraryRefusedTrait : "",
+                                 "jsoncpp: " + messageKind(library->detail_)));
+  }
   if (verdict == 1 && !run.difference_.empty())
     return prefix + peer_part::kValue + keyBytes(run.difference_);
   return std::string();

@@ -26,6 +26,11 @@ constexpr char kOverMemoryCap[] = "over the memory cap";
 constexpr char kJsonText[] = "JSON text: ";
 } // namespace peer_part
 
+// Of a JSON text's traits (DocumentResult::textTraits_), the one a peer of
+// this name is known to refuse, as its kinds name it ("nesting over 32
+// levels", "scalar at the top"); empty when it refuses none of them.
+std::string peerRefusedTrait(const std::string& peer, const std::string& traits);
+
 // "peer NAME: ": what every kind of the peer starts with.
 std::string peerKindPrefix(const std::string& peer);
 
@@ -34,9 +39,9 @@ std::string peerKindPrefix(const std::string& peer);
 // the document alike, or when the judged profile did not accept or reject
 // it (its own findings say what happened). A refusal or an acceptance names
 // the document: the grammar rule it breaks ("rejects: number: leading
-// zero"), or for a JSON text its traits ("rejects: JSON text: scalar at the
-// top"), else the peer's message without its places (a refusal) or
-// jsoncpp's (an acceptance).
+// zero"), or for a JSON text the trait the side that refused it refuses
+// ("rejects: JSON text: scalar at the top"), else the peer's message
+// without its places (a refusal) or jsoncpp's (an acceptance).
 std::string peerKind(const DocumentResult& result, const PeerRun& run,
                      const std::string& judged = kJudgedProfile);
 

@@ -128,42 +128,54 @@ TEST(ConsensusTest, PeerKindsNameTheDocument) {
       "U+DC00..U+DFFF; last read: '\"\\ud800\\u0041'";
   const struct {
     const char* name;
+    const char* peer;
     Outcome library;
     ReferenceOutcome reference;
     const char* rule;
     const char* traits;
-    PeerOutcome peer;
+    PeerOutcome outcome;
     const char* detail;
     const char* kind;
   } cases[] = {
-      {"rejects what breaks a rule", Outcome::Accepted, ReferenceOutcome::Rejected,
+      {"rejects what breaks a rule", "p", Outcome::Accepted, ReferenceOutcome::Rejected,
        "number: leading zero", "", PeerOutcome::Rejected, "bad at offset 2",
        "peer p: rejects: number: leading zero"},
-      {"accepts what breaks a rule", Outcome::Rejected, ReferenceOutcome::Rejected,
+      {"accepts what breaks a rule", "p", Outcome::Rejected, ReferenceOutcome::Rejected,
        "text after the value", "", PeerOutcome::Accepted, "", "peer p: accepts: text after the value"},
-      {"rejects a text's trait", Outcome::Accepted, ReferenceOutcome::Accepted, "",
-       "scalar at the top", PeerOutcome::Rejected, "'[' or '{' expected near '1' (position 1)",
-       "peer p: rejects: JSON text: scalar at the top"},
-      {"accepts a text's trait", Outcome::Rejected, ReferenceOutcome::Limit, "",
-       "number beyond a double", PeerOutcome::Accepted, "",
+      {"rejects a trait it refuses", "jansson", Outcome::Accepted, ReferenceOutcome::Accepted,
+       "", "scalar at the top, integer over 2^63-1", PeerOutcome::Rejected,
+       "'[' or '{' expected near '1' (position 1)",
+       "peer jansson: rejects: JSON text: scalar at the top"},
+      {"the trait it refuses, not the first", "yajl", Outcome::Accepted,
+       ReferenceOutcome::Accepted, "", "scalar at the top, integer over 2^63-1",
+       PeerOutcome::Rejected, "parse error: integer overflow",
+       "peer yajl: rejects: JSON text: integer over 2^63-1"},
+      {"its depth limit", "json-c", Outcome::Accepted, ReferenceOutcome::Accepted, "",
+       "nesting: 40 levels", PeerOutcome::Rejected, "nesting too deep (offset 32)",
+       "peer json-c: rejects: JSON text: nesting over 32 levels"},
+      {"a trait of another peer's", "json-c", Outcome::Accepted, ReferenceOutcome::Accepted,
+       "", "scalar at the top", PeerOutcome::Rejected, "unexpected character (offset 0)",
+       "peer json-c: rejects: JSON text: unexpected character (offset N)"},
+      {"accepts a text's trait", "p", Outcome::Rejected, ReferenceOutcome::Limit, "",
+       "U+0000 escaped, number beyond a double", PeerOutcome::Accepted, "",
        "peer p: accepts: JSON text: number beyond a double"},
       // Places made N; the message's own numbers (its code, U+D800) kept.
-      {"a message without its places", Outcome::Accepted, ReferenceOutcome::Accepted, "", "",
+      {"a message without its places", "p", Outcome::Accepted, ReferenceOutcome::Accepted, "", "",
        PeerOutcome::Rejected, nlohmann,
        "peer p: rejects: JSON text: [json.exception.parse_error.101] parse error at line N, "
        "column N: syntax error while parsing value - invalid string: surrogate U+D800..U+DBFF "
        "must be followed by U+DC00..U+DFFF; last read: '...'"},
-      {"bytes no key holds", Outcome::Accepted, ReferenceOutcome::Accepted, "", "",
+      {"bytes no key holds", "p", Outcome::Accepted, ReferenceOutcome::Accepted, "", "",
        PeerOutcome::Rejected, "bad \x01 0x1f at offset 12, line 3 (position 40)",
        "peer p: rejects: JSON text: bad ? 0x1f at offset N, line N (position N)"},
-      {"jsoncpp's message", Outcome::Rejected, ReferenceOutcome::Accepted, "", "",
+      {"jsoncpp's message", "p", Outcome::Rejected, ReferenceOutcome::Accepted, "", "",
        PeerOutcome::Accepted, "",
        "peer p: accepts: JSON text: jsoncpp: Syntax error: value, object or array expected."},
-      {"no reference: the message alone", Outcome::Accepted, ReferenceOutcome::NotRun, "", "",
+      {"no reference: the message alone", "p", Outcome::Accepted, ReferenceOutcome::NotRun, "", "",
        PeerOutcome::Rejected, "bad at offset 2", "peer p: rejects: bad at offset N"},
-      {"threw", Outcome::Accepted, ReferenceOutcome::Accepted, "", "", PeerOutcome::Threw,
+      {"threw", "p", Outcome::Accepted, ReferenceOutcome::Accepted, "", "", PeerOutcome::Threw,
        "stoi at position 7", "peer p: threw: stoi at position N"},
-      {"alike", Outcome::Rejected, ReferenceOutcome::Rejected, "comment", "",
+      {"alike", "p", Outcome::Rejected, ReferenceOutcome::Rejected, "comment", "",
        PeerOutcome::Rejected, "no", ""},
   };
   for (const auto& row : cases) {
@@ -177,8 +189,8 @@ TEST(ConsensusTest, PeerKindsNameTheDocument) {
     result.grammarRule_ = row.rule;
     result.textTraits_ = row.traits;
     PeerRun run;
-    run.peer_ = "p";
-    run.outcome_ = row.peer;
+    run.peer_ = row.peer;
+    run.outcome_ = row.outcome;
     run.detail_ = row.detail;
     EXPECT_EQ(peerKind(result, run), row.kind) << row.name;
     std::string why;

@@ -4,6 +4,9 @@
 // and depth. A peer that is not built is skipped, and knownPeers() must say
 // so.
 #include "peer_values.h"
+#include "checks/rfc8259_grammar.h"
+#include "checks/text_traits.h"
+#include "model/consensus.h"
 #include "peers/peer.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace conformance {
 namespace {
@@ -153,6 +157,29 @@ TEST(PeerReadingTest, EachPeerReadsAsMeasured) {
       const std::string expected = c.read[i];
       EXPECT_EQ(readBy(*peer, c.document, expected != "ok"), expected)
           << kPeerOrder[i] << " on " << quoted(c.document.substr(0, 80));
+    }
+  }
+}
+
+// The traits a peer kind names a peer's refusal by (peerRefusedTrait): on
+// every JSON text of the table and a few more, a peer refuses the text
+// exactly when one of its traits is named.
+TEST(PeerReadingTest, TheTraitsNamedAreTheOnesEachPeerRefuses) {
+  std::vector<std::string> texts = {
+      "[" + std::string(309, '1') + "e-300]", "[1" + std::string(300, '0') + ".5]",
+      "[0e1000]", "[0.1e309]", "[9e308]", "\"x\"", "null",
+      // yajl reads -2^63 as an overflow: no trait names it.
+      "[-9223372036854775807]"};
+  for (const Case& c : kCases) texts.push_back(c.document);
+  for (const std::string& text : texts) {
+    if (!isJsonText(text.data(), text.size())) continue;
+    const std::string traits = textTraits(text.data(), text.size());
+    for (const char* name : kPeerOrder) {
+      const auto peer = makePeer(name);
+      if (!peer) continue;
+      const bool named = !peerRefusedTrait(name, traits).empty();
+      EXPECT_EQ(!peer->parse(text).accepted_, named)
+          << name << " on " << quoted(text.substr(0, 80)) << " (" << traits << ")";
     }
   }
 }
