@@ -17,7 +17,8 @@ bool isDigit(char byte) { return byte >= '0' && byte <= '9'; }
 
 struct Traits {
   bool scalarRoot_ = false;
-  std::size_t depth_ = 0;
+  std::size_t depth_ = 0;       // of arrays and objects
+  std::size_t valueDepth_ = 0;  // of values: a scalar in them one more
   bool nulEscape_ = false;
   bool beyondDouble_ = false;
   bool hugeExponent_ = false;
@@ -120,6 +121,10 @@ std::string textTraits(const char* bytes, std::size_t size) {
   const char* end = bytes + size;
   std::size_t depth = 0;
   bool first = true;
+  // A scalar at depth d is a value at d + 1.
+  auto scalar = [&traits, &depth] {
+    if (depth + 1 > traits.valueDepth_) traits.valueDepth_ = depth + 1;
+  };
   while (at != end) {
     const char byte = *at;
     if (byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r') {
@@ -130,17 +135,22 @@ std::string textTraits(const char* bytes, std::size_t size) {
     first = false;
     if (byte == '[' || byte == '{') {
       if (++depth > traits.depth_) traits.depth_ = depth;
+      if (depth > traits.valueDepth_) traits.valueDepth_ = depth;
       ++at;
     } else if (byte == ']' || byte == '}') {
       if (depth > 0) --depth;
       ++at;
     } else if (byte == '"') {
+      // A name is no value, but it is as deep as the member's value.
       at = readString(at, end, traits);
+      scalar();
     } else if (byte == '-' || isDigit(byte)) {
       // Numbers move on past their bytes: a lone '-' moves one.
       const char* next = readNumber(at, end, traits);
       at = next == at ? at + 1 : next;
+      scalar();
     } else {
+      if (byte == 't' || byte == 'f' || byte == 'n') scalar();
       ++at;
     }
   }
@@ -153,6 +163,8 @@ std::string textTraits(const char* bytes, std::size_t size) {
   add(traits.scalarRoot_, "scalar at the top");
   const std::string nesting = "nesting: " + std::to_string(traits.depth_) + " levels";
   add(traits.depth_ > kShownDepth, nesting.c_str());
+  const std::string values = "value depth: " + std::to_string(traits.valueDepth_);
+  add(traits.valueDepth_ > kShownDepth, values.c_str());
   add(traits.nulEscape_, "U+0000 escaped");
   add(traits.beyondDouble_, "number beyond a double");
   add(traits.manyDigits_, "number: integer part beyond a double");

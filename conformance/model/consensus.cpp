@@ -76,26 +76,26 @@ std::vector<std::string> traitList(const std::string& traits) {
 struct PeerRefusals {
   const char* peer_;
   std::size_t depth_;
+  bool scalarsCount_;  // its depth counts a scalar in a container a level
   std::vector<const char*> traits_;
 };
 
 const PeerRefusals kPeerRefusals[] = {
-    {"rapidjson", 0, {"number: integer part beyond a double", "number: exponent over 308"}},
-    {"nlohmann", 0, {"number beyond a double"}},
-    {"json-c", 32, {}},
-    {"yajl", 0, {"integer over 2^63-1", "integer below -2^63", "number beyond a double"}},
-    {"jansson", 2048,
+    {"rapidjson", 0, false, {"number: integer part beyond a double", "number: exponent over 308"}},
+    {"nlohmann", 0, false, {"number beyond a double"}},
+    {"json-c", 32, true, {}},
+    {"yajl", 0, false, {"integer over 2^63-1", "integer below -2^63", "number beyond a double"}},
+    {"jansson", 2048, true,
      {"scalar at the top", "U+0000 escaped", "integer over 2^63-1", "integer below -2^63",
       "number beyond a double"}},
-    {"cjson", 1000, {}},
+    {"cjson", 1000, false, {}},
 };
 
 // What jsoncpp's judged profile refuses of a JSON text: "'...' is not a
 // number."
 constexpr char kLibraryRefusedTrait[] = "number beyond a double";
 
-std::size_t nestingOf(const std::string& trait) {
-  const std::string prefix = "nesting: ";
+std::size_t depthOf(const std::string& trait, const std::string& prefix) {
   if (trait.compare(0, prefix.size(), prefix) != 0) return 0;
   return static_cast<std::size_t>(std::strtoull(trait.c_str() + prefix.size(), nullptr, 10));
 }
@@ -107,7 +107,9 @@ std::string refusedByPeer(const std::string& peer, const std::string& traits) {
   for (const PeerRefusals& refusals : kPeerRefusals) {
     if (peer != refusals.peer_) continue;
     for (const std::string& trait : list)
-      if (refusals.depth_ > 0 && nestingOf(trait) > refusals.depth_)
+      if (refusals.depth_ > 0 &&
+          depthOf(trait, refusals.scalarsCount_ ? "value depth: " : "nesting: ") >
+              refusals.depth_)
         return "nesting over " + std::to_string(refusals.depth_) + " levels";
     for (const char* refused : refusals.traits_)
       for (const std::string& trait : list)

@@ -135,7 +135,10 @@ TEST(TextTraits, NameWhatParsersCommonlyRefuse) {
       {" 1", "scalar at the top"},
       {"\"x\"", "scalar at the top"},
       {deepEnough, ""},
-      {deep, "nesting: 33 levels"},
+      {deep, "nesting: 33 levels, value depth: 33"},
+      {"[" + deepEnough + "]", "nesting: 33 levels, value depth: 33"},
+      {std::string(32, '[') + "1" + std::string(32, ']'), "value depth: 33"},
+      {std::string(32, '[') + "{\"a\":1}" + std::string(32, ']'), "nesting: 33 levels, value depth: 34"},
       {"[\"a\\u0000\"]", "U+0000 escaped"},
       {"[\"\\\\u0000\"]", ""},  // an escaped backslash, then text
       {"[1.7976931348623157e308]", ""},

@@ -168,6 +168,12 @@ TEST(PeerReadingTest, TheTraitsNamedAreTheOnesEachPeerRefuses) {
   std::vector<std::string> texts = {
       "[" + std::string(309, '1') + "e-300]", "[1" + std::string(300, '0') + ".5]",
       "[0e1000]", "[0.1e309]", "[9e308]", "\"x\"", "null",
+      // Depth: json-c and jansson count a scalar in the deepest array.
+      std::string(32, '[') + "1" + std::string(32, ']'),
+      std::string(31, '[') + "1" + std::string(31, ']'),
+      std::string(1000, '[') + "1" + std::string(1000, ']'),
+      std::string(2048, '[') + "1" + std::string(2048, ']'),
+      std::string(2047, '[') + "1" + std::string(2047, ']'),
       // yajl reads -2^63 as an overflow: no trait names it.
       "[-9223372036854775807]"};
   for (const Case& c : kCases) texts.push_back(c.document);
