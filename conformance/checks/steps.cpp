@@ -4,6 +4,7 @@
 #include "checks/reference_parser.h"
 #include "checks/rfc8259_grammar.h"
 #include "checks/text_change.h"
+#include "checks/text_traits.h"
 #include "checks/value_change.h"
 #include "checks/value_comparison.h"
 #include "checks/value_text.h"
@@ -292,6 +293,8 @@ bool StepRunner::Work::runDocument(std::uint32_t document,
         result.reference_ = reference_.parse(bytes);
         if (result.reference_.outcome_ == ReferenceOutcome::Rejected)
           result.grammarRule_ = brokenRule(bytes.data(), bytes.size());
+        if (!peers_.empty() && result.grammarRule_.empty())
+          result.textTraits_ = textTraits(bytes.data(), bytes.size());
         referenceAccepted =
             result.reference_.outcome_ == ReferenceOutcome::Accepted;
         if (measureTraits_) measureTraits(reference_, bytes, result);

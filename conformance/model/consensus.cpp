@@ -2,7 +2,9 @@
 
 #include "model/kind.h"
 
+#include <cstdlib>
 #include <map>
+#include <vector>
 
 namespace conformance {
 
@@ -15,24 +17,116 @@ const ProfileOutcome* judgedOutcome(const DocumentResult& result,
   return nullptr;
 }
 
-// A peer's message as a kind holds it: messageKind's first line, numbers
-// (offsets, lines, columns) made N, and any byte no key holds made '?'.
+bool isAlphanumeric(char byte) {
+  return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+         (byte >= '0' && byte <= '9');
+}
+
+// Whether the word just before at (one space between) names a place in the
+// document, whose number then changes with the document.
+bool followsPlaceWord(const std::string& text, std::size_t at) {
+  if (at < 2 || text[at - 1] != ' ') return false;
+  std::size_t start = at - 1;
+  while (start > 0 && isAlphanumeric(text[start - 1])) --start;
+  const std::string word = text.substr(start, at - 1 - start);
+  for (const char* place : {"offset", "position", "line", "column", "byte", "char", "index"})
+    if (word == place) return true;
+  return false;
+}
+
+// A peer's message as a kind holds it: messageKind's first line, with the
+// numbers of places (offsets, positions, lines, columns) made N; the
+// message's own numbers (an error code, U+D800, UTF-8) are kept.
 std::string peerMessageKind(const std::string& detail) {
   const std::string message = messageKind(detail);
   std::string kind;
-  bool inNumber = false;
-  for (const char byte : message) {
-    const bool digit = byte >= '0' && byte <= '9';
-    if (digit) {
-      if (!inNumber) kind += 'N';
-      inNumber = true;
-      continue;
+  for (std::size_t i = 0; i < message.size(); ++i) {
+    const bool digit = message[i] >= '0' && message[i] <= '9';
+    if (digit && followsPlaceWord(message, i)) {
+      std::size_t end = i;
+      while (end < message.size() && message[end] >= '0' && message[end] <= '9') ++end;
+      if (end == message.size() || !isAlphanumeric(message[end])) {
+        kind += 'N';
+        i = end - 1;
+        continue;
+      }
     }
-    inNumber = false;
-    const bool printable = byte >= ' ' && byte <= '~' && byte != '#';
-    kind += printable ? byte : '?';
+    kind += message[i];
   }
   return kind;
+}
+
+// A JSON text's traits (text_traits.h), split at ", ".
+std::vector<std::string> traitList(const std::string& traits) {
+  std::vector<std::string> list;
+  std::size_t start = 0;
+  while (start < traits.size()) {
+    std::size_t end = traits.find(", ", start);
+    if (end == std::string::npos) end = traits.size();
+    list.push_back(traits.substr(start, end - start));
+    start = end + 2;
+  }
+  return list;
+}
+
+// What each peer refuses of a JSON text, as its entry point and flags are
+// set (docs/peers.md; the peers' tests check every entry against the
+// parser): its depth limit (0: none) and the traits, in the order a kind
+// names the first the document has.
+struct PeerRefusals {
+  const char* peer_;
+  std::size_t depth_;
+  bool scalarsCount_;  // its depth counts a scalar in a container a level
+  std::vector<const char*> traits_;
+};
+
+const PeerRefusals kPeerRefusals[] = {
+    {"rapidjson", 0, false, {"number: integer part beyond a double", "number: exponent over 308"}},
+    {"nlohmann", 0, false, {"number beyond a double"}},
+    {"json-c", 32, true, {}},
+    {"yajl", 0, false, {"integer over 2^63-1", "integer below -2^63", "number beyond a double"}},
+    {"jansson", 2048, true,
+     {"scalar at the top", "U+0000 escaped", "integer over 2^63-1", "integer below -2^63",
+      "number beyond a double"}},
+    {"cjson", 1000, false, {}},
+};
+
+// What jsoncpp's judged profile refuses of a JSON text: "'...' is not a
+// number."
+constexpr char kLibraryRefusedTrait[] = "number beyond a double";
+
+std::size_t depthOf(const std::string& trait, const std::string& prefix) {
+  if (trait.compare(0, prefix.size(), prefix) != 0) return 0;
+  return static_cast<std::size_t>(std::strtoull(trait.c_str() + prefix.size(), nullptr, 10));
+}
+
+// What jsoncpp accepts of the document and the peer is known to refuse, or
+// empty.
+std::string refusedByPeer(const std::string& peer, const std::string& traits) {
+  const std::vector<std::string> list = traitList(traits);
+  for (const PeerRefusals& refusals : kPeerRefusals) {
+    if (peer != refusals.peer_) continue;
+    for (const std::string& trait : list)
+      if (refusals.depth_ > 0 &&
+          depthOf(trait, refusals.scalarsCount_ ? "value depth: " : "nesting: ") >
+              refusals.depth_)
+        return "nesting over " + std::to_string(refusals.depth_) + " levels";
+    for (const char* refused : refusals.traits_)
+      for (const std::string& trait : list)
+        if (trait == refused) return trait;
+  }
+  return std::string();
+}
+
+// What the document is, as a peer kind names it: the grammar rule it
+// breaks; else, for a text the reference read, "JSON text: " and the trait
+// the side that refused it refuses (named: the one that refused it), or
+// otherwise (the fallback's words).
+std::string documentPart(const DocumentResult& result, const std::string& refused,
+                         const std::string& otherwise) {
+  if (!result.grammarRule_.empty()) return result.grammarRule_;
+  if (result.reference_.outcome_ == ReferenceOutcome::NotRun) return otherwise;
+  return std::string(peer_part::kJsonText) + (refused.empty() ? otherwise : refused);
 }
 
 std::string keyBytes(const std::string& text) {
@@ -119,6 +213,10 @@ void countConsensus(DocumentResult& result, const std::string& judged) {
 
 } // namespace
 
+std::string peerRefusedTrait(const std::string& peer, const std::string& traits) {
+  return refusedByPeer(peer, traits);
+}
+
 std::string peerKindPrefix(const std::string& peer) {
   return peer_part::kPeer + keyBytes(peer) + ": ";
 }
@@ -138,11 +236,15 @@ std::string peerKind(const DocumentResult& result, const PeerRun& run,
   const int verdict = libraryVerdict(library);
   if (verdict < 0) return std::string();
   if (verdict == 1 && run.outcome_ == PeerOutcome::Rejected)
-    return prefix + peer_part::kRejects + peerMessageKind(run.detail_);
-  if (verdict == 0 && run.outcome_ == PeerOutcome::Accepted)
+    return prefix + peer_part::kRejects +
+           keyBytes(documentPart(result, refusedByPeer(run.peer_, result.textTraits_),
+                                 peerMessageKind(run.detail_)));
+  if (verdict == 0 && run.outcome_ == PeerOutcome::Accepted) {
+    const bool known = result.textTraits_.find(kLibraryRefusedTrait) != std::string::npos;
     return prefix + peer_part::kAccepts +
-           (result.grammarRule_.empty() ? "jsoncpp: " + messageKind(library->detail_)
-                                        : result.grammarRule_);
+           keyBytes(documentPart(result, known ? kLibraryRefusedTrait : "",
+                                 "jsoncpp: " + messageKind(library->detail_)));
+  }
   if (verdict == 1 && !run.difference_.empty())
     return prefix + peer_part::kValue + keyBytes(run.difference_);
   return std::string();

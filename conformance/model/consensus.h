@@ -22,7 +22,14 @@ constexpr char kThrew[] = "threw: ";
 constexpr char kCrashed[] = "crashed: ";
 constexpr char kTimedOut[] = "timed out";
 constexpr char kOverMemoryCap[] = "over the memory cap";
+// After rejects or accepts, for a document that breaks no grammar rule.
+constexpr char kJsonText[] = "JSON text: ";
 } // namespace peer_part
+
+// Of a JSON text's traits (DocumentResult::textTraits_), the one a peer of
+// this name is known to refuse, as its kinds name it ("nesting over 32
+// levels", "scalar at the top"); empty when it refuses none of them.
+std::string peerRefusedTrait(const std::string& peer, const std::string& traits);
 
 // "peer NAME: ": what every kind of the peer starts with.
 std::string peerKindPrefix(const std::string& peer);
@@ -30,7 +37,11 @@ std::string peerKindPrefix(const std::string& peer);
 // The kind of what the peer reads differently from the judged profile
 // (its outcome there, and the value compared with it); empty when it reads
 // the document alike, or when the judged profile did not accept or reject
-// it (its own findings say what happened).
+// it (its own findings say what happened). A refusal or an acceptance names
+// the document: the grammar rule it breaks ("rejects: number: leading
+// zero"), or for a JSON text the trait the side that refused it refuses
+// ("rejects: JSON text: scalar at the top"), else the peer's message
+// without its places (a refusal) or jsoncpp's (an acceptance).
 std::string peerKind(const DocumentResult& result, const PeerRun& run,
                      const std::string& judged = kJudgedProfile);
 

@@ -199,6 +199,10 @@ struct DocumentResult {
   // measured only when the judged contract refuses it (contract.h).
   bool scalarRoot_ = false;     // the top value is no array or object
   bool duplicateName_ = false;  // an object gives a name twice
+  // In a run with peers, of a document that breaks no grammar rule: what
+  // parsers commonly refuse of a JSON text though RFC 8259 allows it
+  // (text_traits.h), which names a peer's refusal of it.
+  std::string textTraits_;
   // What went wrong, as a key that is the same for the same fault on any
   // document (kind.h); empty when the document conforms.
   std::string kind_;

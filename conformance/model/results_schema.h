@@ -169,6 +169,7 @@ void visitDocument(V& v, D& d, bool sharded) {
   v.flag(when(d.scalarRoot_, "scalar_root", Source::Worker), d.scalarRoot_);
   v.flag(when(d.duplicateName_, "duplicate_name", Source::Worker),
          d.duplicateName_);
+  v.text(when(!d.textTraits_.empty(), "text_traits", Source::Worker), d.textTraits_);
   v.choice(when(!d.expectedByName_, "expected_by", Source::Parent),
            d.expectedByName_, "name", "reference");
   // Only in a run with peers, so that a run without them writes as before.

@@ -85,7 +85,8 @@ public:
       json_object* root_;
       ~Release() { json_object_put(root_); }
     } release{root};
-    if (error != json_tokener_success || !root) {
+    // A null document is a null root: success is the one sign of a value.
+    if (error != json_tokener_success) {
       result.error_ = std::string(json_tokener_error_desc(error)) +
                       " (offset " + std::to_string(end) + ")";
       return result;

@@ -1,6 +1,7 @@
 // The RFC 8259 recogniser that separates the reference's limits from its
 // refusals: every production both ways.
 #include "checks/rfc8259_grammar.h"
+#include "checks/text_traits.h"
 
 #include <gtest/gtest.h>
 
@@ -117,3 +118,49 @@ TEST(Rfc8259Grammar, NamesTheFirstRuleBroken) {
 }
 
 } // namespace
+
+namespace conformance {
+namespace {
+
+// What parsers commonly refuse of a JSON text: each trait at its bound and
+// just inside it, and several at once in their one order.
+TEST(TextTraits, NameWhatParsersCommonlyRefuse) {
+  const std::string deep = std::string(33, '[') + std::string(33, ']');
+  const std::string deepEnough = std::string(32, '[') + std::string(32, ']');
+  const struct {
+    std::string text;
+    const char* traits;
+  } cases[] = {
+      {"[1,{\"a\":\"b\"}]", ""},
+      {" 1", "scalar at the top"},
+      {"\"x\"", "scalar at the top"},
+      {deepEnough, ""},
+      {deep, "nesting: 33 levels, value depth: 33"},
+      {"[" + deepEnough + "]", "nesting: 33 levels, value depth: 33"},
+      {std::string(32, '[') + "1" + std::string(32, ']'), "value depth: 33"},
+      {std::string(32, '[') + "{\"a\":1}" + std::string(32, ']'), "nesting: 33 levels, value depth: 34"},
+      {"[\"a\\u0000\"]", "U+0000 escaped"},
+      {"[\"\\\\u0000\"]", ""},  // an escaped backslash, then text
+      {"[1.7976931348623157e308]", ""},
+      {"[1.8e308]", "number beyond a double"},
+      {"[-1e400]", "number beyond a double, number: exponent over 308"},
+      {"[1" + std::string(400, '0') + "]",
+       "number beyond a double, number: integer part beyond a double, integer over 2^63-1"},
+      {"[1" + std::string(400, '0') + "e-390]", "number: integer part beyond a double"},
+      {"[1e400]", "number beyond a double, number: exponent over 308"},
+      {"[0.1e309]", ""},  // 309 less one digit after the point
+      {"[1e-400]", ""},
+      {"[0e1000]", "number: exponent over 308"},
+      {"[1e308]", ""},
+      {"[9223372036854775807,-9223372036854775808]", ""},
+      {"[9223372036854775808]", "integer over 2^63-1"},
+      {"[-9223372036854775809]", "integer below -2^63"},
+      {"[9223372036854775808.0]", ""},
+      {"-9223372036854775809", "scalar at the top, integer below -2^63"},
+  };
+  for (const auto& row : cases)
+    EXPECT_EQ(textTraits(row.text.data(), row.text.size()), row.traits) << row.text;
+}
+
+} // namespace
+} // namespace conformance

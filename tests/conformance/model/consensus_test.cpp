@@ -116,23 +116,87 @@ TEST(ConsensusTest, PeerKindsSayWhatThePeerReadsDifferently) {
   EXPECT_EQ(result.peers_[0].kind_, "peer p0: value: number: other value");
   EXPECT_EQ(result.peers_[2].kind_, "peer p2: crashed: SIGABRT");
   EXPECT_FALSE(result.deviates_);
+}
 
-  DocumentResult rejected = documentOf(kCases[4]);  // jsoncpp rejects a y_ file
-  rejected.grammarRule_.clear();
-  judgeDocument(rejected);
-  EXPECT_EQ(rejected.peers_[0].kind_, "");  // it rejects too
-  EXPECT_EQ(rejected.peers_[1].kind_,
-            "peer p1: accepts: jsoncpp: Syntax error: value, object or array expected.");
-  DocumentResult refused = documentOf(kCases[0]);
-  refused.peers_[1].outcome_ = PeerOutcome::Rejected;
-  refused.peers_[1].detail_ = "bad \x01 at offset 12, line 3";
-  judgeDocument(refused);
-  // Numbers made N and bytes no key holds made '?': one kind per message.
-  EXPECT_EQ(refused.peers_[1].kind_, "peer p1: rejects: bad ? at offset N, line N");
-  std::string why;
-  for (const PeerRun& run : refused.peers_) {
-    if (!run.kind_.empty()) {
-      EXPECT_TRUE(isKindKey(run.kind_, why)) << run.kind_ << ": " << why;
+// A refusal or an acceptance names the document, not the peer's message:
+// the rule it breaks, a JSON text's traits, or else a message without its
+// places.
+TEST(ConsensusTest, PeerKindsNameTheDocument) {
+  const char* nlohmann =
+      "[json.exception.parse_error.101] parse error at line 1, column 14: syntax error while "
+      "parsing value - invalid string: surrogate U+D800..U+DBFF must be followed by "
+      "U+DC00..U+DFFF; last read: '\"\\ud800\\u0041'";
+  const struct {
+    const char* name;
+    const char* peer;
+    Outcome library;
+    ReferenceOutcome reference;
+    const char* rule;
+    const char* traits;
+    PeerOutcome outcome;
+    const char* detail;
+    const char* kind;
+  } cases[] = {
+      {"rejects what breaks a rule", "p", Outcome::Accepted, ReferenceOutcome::Rejected,
+       "number: leading zero", "", PeerOutcome::Rejected, "bad at offset 2",
+       "peer p: rejects: number: leading zero"},
+      {"accepts what breaks a rule", "p", Outcome::Rejected, ReferenceOutcome::Rejected,
+       "text after the value", "", PeerOutcome::Accepted, "", "peer p: accepts: text after the value"},
+      {"rejects a trait it refuses", "jansson", Outcome::Accepted, ReferenceOutcome::Accepted,
+       "", "scalar at the top, integer over 2^63-1", PeerOutcome::Rejected,
+       "'[' or '{' expected near '1' (position 1)",
+       "peer jansson: rejects: JSON text: scalar at the top"},
+      {"the trait it refuses, not the first", "yajl", Outcome::Accepted,
+       ReferenceOutcome::Accepted, "", "scalar at the top, integer over 2^63-1",
+       PeerOutcome::Rejected, "parse error: integer overflow",
+       "peer yajl: rejects: JSON text: integer over 2^63-1"},
+      {"its depth limit", "json-c", Outcome::Accepted, ReferenceOutcome::Accepted, "",
+       "nesting: 40 levels, value depth: 41", PeerOutcome::Rejected,
+       "nesting too deep (offset 32)",
+       "peer json-c: rejects: JSON text: nesting over 32 levels"},
+      {"a trait of another peer's", "json-c", Outcome::Accepted, ReferenceOutcome::Accepted,
+       "", "scalar at the top", PeerOutcome::Rejected, "unexpected character (offset 0)",
+       "peer json-c: rejects: JSON text: unexpected character (offset N)"},
+      {"accepts a text's trait", "p", Outcome::Rejected, ReferenceOutcome::Limit, "",
+       "U+0000 escaped, number beyond a double", PeerOutcome::Accepted, "",
+       "peer p: accepts: JSON text: number beyond a double"},
+      // Places made N; the message's own numbers (its code, U+D800) kept.
+      {"a message without its places", "p", Outcome::Accepted, ReferenceOutcome::Accepted, "", "",
+       PeerOutcome::Rejected, nlohmann,
+       "peer p: rejects: JSON text: [json.exception.parse_error.101] parse error at line N, "
+       "column N: syntax error while parsing value - invalid string: surrogate U+D800..U+DBFF "
+       "must be followed by U+DC00..U+DFFF; last read: '...'"},
+      {"bytes no key holds", "p", Outcome::Accepted, ReferenceOutcome::Accepted, "", "",
+       PeerOutcome::Rejected, "bad \x01 0x1f at offset 12, line 3 (position 40)",
+       "peer p: rejects: JSON text: bad ? 0x1f at offset N, line N (position N)"},
+      {"jsoncpp's message", "p", Outcome::Rejected, ReferenceOutcome::Accepted, "", "",
+       PeerOutcome::Accepted, "",
+       "peer p: accepts: JSON text: jsoncpp: Syntax error: value, object or array expected."},
+      {"no reference: the message alone", "p", Outcome::Accepted, ReferenceOutcome::NotRun, "", "",
+       PeerOutcome::Rejected, "bad at offset 2", "peer p: rejects: bad at offset N"},
+      {"threw", "p", Outcome::Accepted, ReferenceOutcome::Accepted, "", "", PeerOutcome::Threw,
+       "stoi at position 7", "peer p: threw: stoi at position N"},
+      {"alike", "p", Outcome::Rejected, ReferenceOutcome::Rejected, "comment", "",
+       PeerOutcome::Rejected, "no", ""},
+  };
+  for (const auto& row : cases) {
+    DocumentResult result;
+    result.file_ = "doc.json";
+    result.outcomes_.resize(1);
+    result.outcomes_[0].profile_ = kJudgedProfile;
+    result.outcomes_[0].outcome_ = row.library;
+    result.outcomes_[0].detail_ = "* Line 1, Column 2\n  Syntax error: value, object or array expected.\n";
+    result.reference_.outcome_ = row.reference;
+    result.grammarRule_ = row.rule;
+    result.textTraits_ = row.traits;
+    PeerRun run;
+    run.peer_ = row.peer;
+    run.outcome_ = row.outcome;
+    run.detail_ = row.detail;
+    EXPECT_EQ(peerKind(result, run), row.kind) << row.name;
+    std::string why;
+    if (*row.kind != '\0') {
+      EXPECT_TRUE(isKindKey(row.kind, why)) << row.name << ": " << why;
     }
   }
 }

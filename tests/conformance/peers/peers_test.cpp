@@ -4,6 +4,9 @@
 // and depth. A peer that is not built is skipped, and knownPeers() must say
 // so.
 #include "peer_values.h"
+#include "checks/rfc8259_grammar.h"
+#include "checks/text_traits.h"
+#include "model/consensus.h"
 #include "peers/peer.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace conformance {
 namespace {
@@ -61,6 +65,8 @@ const Case kCases[] = {
     // rapidjson, nlohmann, json-c, yajl, jansson, cjson
     // Scalars at the top: jansson takes them only with JSON_DECODE_ANY.
     {"1", {"i:1", "i:1", "i:1", "i:1", R, "d:1"}},
+    // json-c's null is a null pointer, at the top too.
+    {"null", {"null", "null", "null", "null", R, "null"}},
     {"[1,-1,1.0,-0,-0.0,0.1]",
      {"[i:1,i:-1,d:1,i:0,d:-0,d:0.1]", "[i:1,i:-1,d:1,i:0,d:-0,d:0.1]",
       "[i:1,i:-1,d:1,i:0,d:-0,d:0.1]", "[i:1,i:-1,d:1,i:0,d:-0,d:0.1]",
@@ -151,6 +157,35 @@ TEST(PeerReadingTest, EachPeerReadsAsMeasured) {
       const std::string expected = c.read[i];
       EXPECT_EQ(readBy(*peer, c.document, expected != "ok"), expected)
           << kPeerOrder[i] << " on " << quoted(c.document.substr(0, 80));
+    }
+  }
+}
+
+// The traits a peer kind names a peer's refusal by (peerRefusedTrait): on
+// every JSON text of the table and a few more, a peer refuses the text
+// exactly when one of its traits is named.
+TEST(PeerReadingTest, TheTraitsNamedAreTheOnesEachPeerRefuses) {
+  std::vector<std::string> texts = {
+      "[" + std::string(309, '1') + "e-300]", "[1" + std::string(300, '0') + ".5]",
+      "[0e1000]", "[0.1e309]", "[9e308]", "\"x\"", "null",
+      // Depth: json-c and jansson count a scalar in the deepest array.
+      std::string(32, '[') + "1" + std::string(32, ']'),
+      std::string(31, '[') + "1" + std::string(31, ']'),
+      std::string(1000, '[') + "1" + std::string(1000, ']'),
+      std::string(2048, '[') + "1" + std::string(2048, ']'),
+      std::string(2047, '[') + "1" + std::string(2047, ']'),
+      // yajl reads -2^63 as an overflow: no trait names it.
+      "[-9223372036854775807]"};
+  for (const Case& c : kCases) texts.push_back(c.document);
+  for (const std::string& text : texts) {
+    if (!isJsonText(text.data(), text.size())) continue;
+    const std::string traits = textTraits(text.data(), text.size());
+    for (const char* name : kPeerOrder) {
+      const auto peer = makePeer(name);
+      if (!peer) continue;
+      const bool named = !peerRefusedTrait(name, traits).empty();
+      EXPECT_EQ(!peer->parse(text).accepted_, named)
+          << name << " on " << quoted(text.substr(0, 80)) << " (" << traits << ")";
     }
   }
 }
