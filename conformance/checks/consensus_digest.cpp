@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <map>
 #include <string_view>
 #include <vector>
 
@@ -190,12 +189,22 @@ void digestValue(const PeerValue& value, DuplicateNames duplicates, std::size_t 
   case ValueType::Object: break;
   }
   // The member a lookup by name gives, names in order.
-  std::map<std::string_view, const PeerValue*> members;
-  for (const auto& member : value.members_) {
-    const auto placed = members.emplace(member.first, &member.second);
-    if (!placed.second && duplicates == DuplicateNames::KeepsLast)
-      placed.first->second = &member.second;
+  // Sorted in one vector rather than a map of nodes: a repeated name's
+  // members stay in their order (their addresses rise with it), and the
+  // first or the last of them is kept.
+  using Member = std::pair<std::string_view, const PeerValue*>;
+  std::vector<Member> members;
+  members.reserve(value.members_.size());
+  for (const auto& member : value.members_) members.emplace_back(member.first, &member.second);
+  std::sort(members.begin(), members.end());
+  std::size_t kept = 0;
+  for (std::size_t at = 0; at < members.size();) {
+    std::size_t next = at + 1;
+    while (next < members.size() && members[next].first == members[at].first) ++next;
+    members[kept++] = duplicates == DuplicateNames::KeepsLast ? members[next - 1] : members[at];
+    at = next;
   }
+  members.resize(kept);
   digest.mix(members.size());
   for (const auto& member : members) {
     digest.add(member.first);

@@ -577,6 +577,7 @@ PeerValue libraryValue(const Json::Value& node, std::size_t depth) {
     for (Json::ArrayIndex i = 0; i < node.size(); ++i)
       value.elements_.push_back(libraryValue(node[i], depth + 1));
   } else {
+    value.members_.reserve(node.size());
     for (auto it = node.begin(); it != node.end(); ++it)
       value.members_.emplace_back(it.name(), libraryValue(*it, depth + 1));
   }
@@ -612,15 +613,19 @@ PeerValue referenceValue(simdjson::dom::element node, std::size_t depth) {
   // temporary result would outlive it.
   if (type == ValueType::Array) {
     simdjson::dom::array array;
-    if (node.get_array().get(array) == simdjson::SUCCESS)
+    if (node.get_array().get(array) == simdjson::SUCCESS) {
+      value.elements_.reserve(array.size());
       for (simdjson::dom::element element : array)
         value.elements_.push_back(referenceValue(element, depth + 1));
+    }
   } else {
     simdjson::dom::object object;
-    if (node.get_object().get(object) == simdjson::SUCCESS)
+    if (node.get_object().get(object) == simdjson::SUCCESS) {
+      value.members_.reserve(object.size());
       for (simdjson::dom::key_value_pair member : object)
         value.members_.emplace_back(std::string(member.key),
                                     referenceValue(member.value, depth + 1));
+    }
   }
   return value;
 }
