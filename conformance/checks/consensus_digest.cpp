@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <map>
 #include <string_view>
 #include <vector>
 
@@ -86,6 +86,39 @@ bool sameDecimal(const Decimal& a, const Decimal& b) {
   return a.negative_ == b.negative_ && a.digits_ == b.digits_ && a.exponent_ == b.exponent_;
 }
 
+// The decimal digits of an integral double past 2^64, exactly: its 53-bit
+// significand doubled up to its exponent in base 10^9 limbs. printf's "%.0f"
+// gives the same digits at many times the cost.
+std::string integralDigits(double value) {
+  int exponent = 0;
+  const double fraction = std::frexp(value, &exponent);  // value = fraction x 2^exponent
+  std::uint64_t significand = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+  int shift = exponent - 53;  // at least 11 past 2^64
+  constexpr std::uint32_t kBase = 1000000000;
+  std::vector<std::uint32_t> limbs;  // least significant first
+  for (; significand != 0; significand /= kBase)
+    limbs.push_back(static_cast<std::uint32_t>(significand % kBase));
+  while (shift > 0) {
+    const int step = std::min(shift, 29);  // a limb times 2^29 fits in 64 bits
+    shift -= step;
+    std::uint64_t carry = 0;
+    for (std::uint32_t& limb : limbs) {
+      const std::uint64_t product = (static_cast<std::uint64_t>(limb) << step) + carry;
+      limb = static_cast<std::uint32_t>(product % kBase);
+      carry = product / kBase;
+    }
+    for (; carry != 0; carry /= kBase) limbs.push_back(static_cast<std::uint32_t>(carry % kBase));
+  }
+  std::string digits = std::to_string(limbs.back());
+  for (std::size_t i = limbs.size() - 1; i-- > 0;) {
+    char limb[9];
+    std::uint32_t rest = limbs[i];
+    for (int at = 8; at >= 0; --at, rest /= 10) limb[at] = static_cast<char>('0' + rest % 10);
+    digits.append(limb, sizeof limb);
+  }
+  return digits;
+}
+
 std::string doubleKey(const std::string& text) {
   double value = 0;
   const auto parsed = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -97,10 +130,8 @@ std::string doubleKey(const std::string& text) {
     return "i" + std::to_string(static_cast<long long>(value));
   if (value >= 0 && value < 18446744073709551616.0)
     return "i" + std::to_string(static_cast<unsigned long long>(value));
-  // Past 64 bits: its digits, which glibc prints exactly.
-  char digits[400];
-  std::snprintf(digits, sizeof digits, "%.0f", value);
-  return integerKey(parseDecimal(digits));
+  // Past 64 bits: its exact digits.
+  return "i" + std::string(value < 0 ? "-" : "") + integralDigits(std::fabs(value));
 }
 
 // A decimal text: its integer, or the double that holds it exactly, or
@@ -123,7 +154,7 @@ std::string decimalKey(const std::string& text) {
 
 class Digest {
 public:
-  void add(const std::string& bytes) {
+  void add(std::string_view bytes) {
     mix(bytes.size());
     for (const unsigned char byte : bytes) mix(byte);
   }
@@ -158,15 +189,25 @@ void digestValue(const PeerValue& value, DuplicateNames duplicates, std::size_t 
   case ValueType::Object: break;
   }
   // The member a lookup by name gives, names in order.
-  std::map<std::string_view, const PeerValue*> members;
-  for (const auto& member : value.members_) {
-    const auto placed = members.emplace(member.first, &member.second);
-    if (!placed.second && duplicates == DuplicateNames::KeepsLast)
-      placed.first->second = &member.second;
+  // Sorted in one vector rather than a map of nodes: a repeated name's
+  // members stay in their order (their addresses rise with it), and the
+  // first or the last of them is kept.
+  using Member = std::pair<std::string_view, const PeerValue*>;
+  std::vector<Member> members;
+  members.reserve(value.members_.size());
+  for (const auto& member : value.members_) members.emplace_back(member.first, &member.second);
+  std::sort(members.begin(), members.end());
+  std::size_t kept = 0;
+  for (std::size_t at = 0; at < members.size();) {
+    std::size_t next = at + 1;
+    while (next < members.size() && members[next].first == members[at].first) ++next;
+    members[kept++] = duplicates == DuplicateNames::KeepsLast ? members[next - 1] : members[at];
+    at = next;
   }
+  members.resize(kept);
   digest.mix(members.size());
   for (const auto& member : members) {
-    digest.add(std::string(member.first));
+    digest.add(member.first);
     digestValue(*member.second, duplicates, depth + 1, digest);
   }
 }

@@ -376,18 +376,41 @@ void StepRunner::Work::runText(const Json::Value& value,
 
 namespace {
 
+// An integer's canonical text ("-12", "0") of at most 15 digits: below 2^53,
+// so a double of that shortest text holds exactly that integer.
+bool isShortIntegerText(const std::string& text) {
+  const std::size_t digits = text.size() - (!text.empty() && text[0] == '-');
+  if (digits == 0 || digits > 15) return false;
+  const std::size_t first = text.size() - digits;
+  if (text[first] == '0' && (digits > 1 || first > 0)) return false;  // "01", "-0"
+  for (std::size_t i = first; i < text.size(); ++i)
+    if (text[i] < '0' || text[i] > '9') return false;
+  return true;
+}
+
+// One number to every user, with one digest key: one form and text, or an
+// integer and a double (cJSON's) of one short integer's text.
+bool sameNumberText(const PeerValue& a, const PeerValue& b) {
+  if (a.text_ != b.text_) return false;
+  if (a.numberForm_ == b.numberForm_) return true;
+  const bool integerAndDouble =
+      (a.numberForm_ == NumberForm::Integer && b.numberForm_ == NumberForm::Double) ||
+      (a.numberForm_ == NumberForm::Double && b.numberForm_ == NumberForm::Integer);
+  return integerAndDouble && isShortIntegerText(a.text_);
+}
+
 // Whether two trees are one value to every parser's user: the same shape,
-// numbers in one form with one text (a double's text is its shortest, so
-// one text is one double), objects with the same names, each once, and the
-// same values. Then they have one digest, which is made once: a digest
-// reads every number's exact value, which costs far more than this.
+// numbers alike by sameNumberText (a double's text is its shortest, so one
+// text is one double), objects with the same names, each once, and the same
+// values. Then they have one digest, which is made once: a digest reads
+// every number's exact value, which costs far more than this.
 bool sameTree(const PeerValue& a, const PeerValue& b) {
   if (a.type_ != b.type_ || a.cut_ || b.cut_) return false;
   switch (a.type_) {
   case ValueType::Null:
   case ValueType::False:
   case ValueType::True: return true;
-  case ValueType::Number: return a.numberForm_ == b.numberForm_ && a.text_ == b.text_;
+  case ValueType::Number: return sameNumberText(a, b);
   case ValueType::String: return a.text_ == b.text_;
   case ValueType::Array:
     if (a.elements_.size() != b.elements_.size()) return false;

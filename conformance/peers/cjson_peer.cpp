@@ -22,6 +22,12 @@ PeerValue convert(const cJSON* node, std::size_t depth) {
   const ValueType type = cJSON_IsArray(node) ? ValueType::Array : ValueType::Object;
   if (depth >= kMaxPeerValueDepth) return cutValue(type);
   PeerValue value = literalValue(type);
+  std::size_t size = 0;
+  for (const cJSON* child = node->child; child; child = child->next) ++size;
+  if (type == ValueType::Array)
+    value.elements_.reserve(size);
+  else
+    value.members_.reserve(size);
   for (const cJSON* child = node->child; child; child = child->next) {
     if (type == ValueType::Array)
       value.elements_.push_back(convert(child, depth + 1));

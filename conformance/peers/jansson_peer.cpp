@@ -57,6 +57,7 @@ PeerValue convert(const json_t* node, std::size_t depth) {
     // Its iterators take a non-const object.
     json_t* object = const_cast<json_t*>(node);
     const IterNext next = janssonIterNext();
+    value.members_.reserve(json_object_size(node));
     for (void* it = json_object_iter(object); it; it = next(object, it))
       value.members_.emplace_back(
           std::string(json_object_iter_key(it), json_object_iter_key_len(it)),

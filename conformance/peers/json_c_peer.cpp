@@ -51,6 +51,7 @@ PeerValue convert(json_object* node, std::size_t depth) {
     // Through its hash table's list, in insertion order: jansson exports a
     // json_object_iter_next of its own, which a program linking both may
     // bind json-c's iterator calls to.
+    value.members_.reserve(static_cast<std::size_t>(json_object_object_length(node)));
     json_object_object_foreach(node, name, member) {
       value.members_.emplace_back(name, convert(member, depth + 1));
     }

@@ -41,6 +41,7 @@ PeerValue convert(const json& node, std::size_t depth) {
     for (const json& element : node)
       value.elements_.push_back(convert(element, depth + 1));
   } else {
+    value.members_.reserve(node.size());
     for (auto it = node.begin(); it != node.end(); ++it)
       value.members_.emplace_back(it.key(), convert(it.value(), depth + 1));
   }

@@ -4,6 +4,7 @@
 #include "support/digest.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -65,10 +66,10 @@ Decimal parseDecimal(std::string_view text) {
     exponent += negative ? -value : value;
   }
   if (at != text.size()) return decimal;
-  while (!digits.empty() && digits.back() == '0') {
-    digits.pop_back();
-    ++exponent;
-  }
+  // A double's expansion ends in hundreds of zeros.
+  const std::size_t kept = digits.find_last_not_of('0') + 1;  // 0 when all are
+  exponent += static_cast<long long>(digits.size() - kept);
+  digits.resize(kept);
   decimal.valid_ = true;
   decimal.digits_ = digits;
   decimal.exponent_ = digits.empty() ? 0 : exponent;
@@ -119,7 +120,78 @@ int compareMagnitude(const Decimal& a, const Decimal& b) {
   return order < 0 ? -1 : order > 0 ? 1 : 0;
 }
 
+// A number's value read from its text without expanding it: an integer of
+// at most 64 bits, or a finite double. None for anything else, which only
+// the exact expansion decides.
+struct QuickNumber {
+  enum Kind { None, Signed, Unsigned, Real } kind_ = None;
+  std::int64_t signed_ = 0;
+  std::uint64_t unsigned_ = 0;
+  double real_ = 0;
+};
+
+QuickNumber quickNumber(const PeerValue& number) {
+  QuickNumber quick;
+  const std::string& text = number.text_;
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  if (number.numberForm_ == NumberForm::Integer) {
+    // "-0" is a zero with a sign, which the exact value keeps: not here.
+    if (text.size() > 1 && text[0] == '-' && text[1] == '0') return quick;
+    auto parsed = std::from_chars(begin, end, quick.signed_);
+    if (parsed.ec == std::errc() && parsed.ptr == end) {
+      quick.kind_ = QuickNumber::Signed;
+      return quick;
+    }
+    parsed = std::from_chars(begin, end, quick.unsigned_);
+    if (parsed.ec == std::errc() && parsed.ptr == end) quick.kind_ = QuickNumber::Unsigned;
+  } else if (number.numberForm_ == NumberForm::Double) {
+    const auto parsed = std::from_chars(begin, end, quick.real_);
+    if (parsed.ec == std::errc() && parsed.ptr == end && std::isfinite(quick.real_))
+      quick.kind_ = QuickNumber::Real;
+  }
+  return quick;
+}
+
+// Whether an integer and a finite double have one exact value: the double
+// is integral, in the integer's range and converts to it (exactly, then).
+// A zero double with a sign is no integer's value.
+bool sameIntegerAndReal(const QuickNumber& integer, double real) {
+  if (std::trunc(real) != real || (real == 0 && std::signbit(real))) return false;
+  if (integer.kind_ == QuickNumber::Signed)
+    return real >= -9223372036854775808.0 && real < 9223372036854775808.0 &&
+           static_cast<std::int64_t>(real) == integer.signed_;
+  return real >= 0 && real < 18446744073709551616.0 &&
+         static_cast<std::uint64_t>(real) == integer.unsigned_;
+}
+
+// The common cases, decided exactly from the texts and the machine's
+// numbers; -1 when only the exact expansion can tell.
+int quickSameNumber(const PeerValue& a, const PeerValue& b) {
+  if (a.numberForm_ == b.numberForm_ && a.text_ == b.text_) return 1;
+  const QuickNumber x = quickNumber(a);
+  if (x.kind_ == QuickNumber::None) return -1;
+  const QuickNumber y = quickNumber(b);
+  if (y.kind_ == QuickNumber::None) return -1;
+  const bool xReal = x.kind_ == QuickNumber::Real, yReal = y.kind_ == QuickNumber::Real;
+  if (xReal && yReal) {
+    // Two finite doubles are one value when they are one double; of the
+    // zeros, the sign counts.
+    if (x.real_ == 0 && y.real_ == 0) return std::signbit(x.real_) == std::signbit(y.real_);
+    return x.real_ == y.real_;
+  }
+  if (xReal) return sameIntegerAndReal(y, x.real_);
+  if (yReal) return sameIntegerAndReal(x, y.real_);
+  if (x.kind_ == y.kind_)
+    return x.kind_ == QuickNumber::Signed ? x.signed_ == y.signed_
+                                          : x.unsigned_ == y.unsigned_;
+  // One fits in int64 and the other only in uint64: past 2^63, not the same.
+  return 0;
+}
+
 bool sameNumber(const PeerValue& a, const PeerValue& b) {
+  const int quick = quickSameNumber(a, b);
+  if (quick >= 0) return quick == 1;
   const Decimal x = exactValue(a), y = exactValue(b);
   if (x.valid_ && y.valid_) return sameDecimal(x, y);
   if (x.valid_ || y.valid_) return false;
@@ -134,6 +206,22 @@ bool sameNumber(const PeerValue& a, const PeerValue& b) {
 // What range a number lies in, as the kinds name it: where parsers change
 // how they hold it.
 std::string numberRange(const PeerValue& a, const PeerValue& b) {
+  // The first number with a value, as below without expanding it: a finite
+  // double is never past a double's range nor below its smallest.
+  for (const PeerValue* number : {&a, &b}) {
+    const QuickNumber quick = quickNumber(*number);
+    if (quick.kind_ == QuickNumber::Unsigned) return "number beyond 2^63";  // past int64
+    if (quick.kind_ == QuickNumber::Signed) return "number";
+    if (quick.kind_ == QuickNumber::Real) {
+      const double real = quick.real_;
+      if (real == 0 || std::trunc(real) != real) return "number";
+      if (std::fabs(real) >= 18446744073709551616.0) return "number beyond 2^64";
+      if (real < -9223372036854775808.0) return "number below -2^63";
+      if (real >= 9223372036854775808.0) return "number beyond 2^63";
+      return "number";
+    }
+    if (exactValue(*number).valid_) break;
+  }
   Decimal value = exactValue(a);
   if (!value.valid_) value = exactValue(b);
   if (!value.valid_) value = parseDecimal(a.text_);
@@ -489,6 +577,7 @@ PeerValue libraryValue(const Json::Value& node, std::size_t depth) {
     for (Json::ArrayIndex i = 0; i < node.size(); ++i)
       value.elements_.push_back(libraryValue(node[i], depth + 1));
   } else {
+    value.members_.reserve(node.size());
     for (auto it = node.begin(); it != node.end(); ++it)
       value.members_.emplace_back(it.name(), libraryValue(*it, depth + 1));
   }
@@ -524,15 +613,19 @@ PeerValue referenceValue(simdjson::dom::element node, std::size_t depth) {
   // temporary result would outlive it.
   if (type == ValueType::Array) {
     simdjson::dom::array array;
-    if (node.get_array().get(array) == simdjson::SUCCESS)
+    if (node.get_array().get(array) == simdjson::SUCCESS) {
+      value.elements_.reserve(array.size());
       for (simdjson::dom::element element : array)
         value.elements_.push_back(referenceValue(element, depth + 1));
+    }
   } else {
     simdjson::dom::object object;
-    if (node.get_object().get(object) == simdjson::SUCCESS)
+    if (node.get_object().get(object) == simdjson::SUCCESS) {
+      value.members_.reserve(object.size());
       for (simdjson::dom::key_value_pair member : object)
         value.members_.emplace_back(std::string(member.key),
                                     referenceValue(member.value, depth + 1));
+    }
   }
   return value;
 }

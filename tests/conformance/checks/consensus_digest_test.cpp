@@ -64,6 +64,12 @@ TEST(ConsensusDigestTest, EqualValuesAloneDigestAlike) {
        number(D, "9007199254740992"), F, false},
       {"-2^63", number(I, "-9223372036854775808"), F, number(D, "-9.223372036854776e+18"), F,
        true},
+      {"a double past 2^64 and its digits", number(D, "-1e+300"), F,
+       number(B, "-1000000000000000052504760255204420248704468581108159154915854115511802457988"
+                 "908195786371375080447864043704443832883878176942523235360430575644792184786"
+                 "706982848387200926575803737830233794788090059368953234970799945081119038967"
+                 "640880074652742780142494579258788820056842838115669472196386865459400540160"),
+       F, true},
       {"two doubles", number(D, "1.5"), F, number(D, "1.25"), F, false},
       {"an overflow and an integer", number(NumberForm::Overflow, "1e999"), F,
        number(I, "1"), F, false},
