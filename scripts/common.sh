@@ -37,8 +37,10 @@ esac
 # scripts/run_tests.sh installs (locales for localedef, valgrind for
 # scripts/library_coverage.sh, shellcheck for the scripts). report_check:
 # Chromium and xmllint, which the tests of the HTML and JUnit reports use
-# and skip without, visibly. ci: all of them, and the Clang that CI builds
-# with as well, so that no test skips there.
+# and skip without, visibly. fuzz: Clang and its libFuzzer and sanitizer
+# runtimes, which scripts/fuzz.sh builds the fuzz target with. ci: all of
+# them, and the Clang that CI builds with as well, so that no test skips
+# there.
 # shellcheck disable=SC2034
 base_packages=(cmake make g++ libjsoncpp-dev libsimdjson-dev)
 # shellcheck disable=SC2034
@@ -53,7 +55,9 @@ test_packages=("${tested_packages[@]}" "${benchmark_packages[@]}"
 # shellcheck disable=SC2034
 report_check_packages=(chromium libxml2-utils)
 # shellcheck disable=SC2034
-ci_packages=("${test_packages[@]}" "${report_check_packages[@]}" clang-14)
+fuzz_packages=(clang-14 libclang-rt-14-dev)
+# shellcheck disable=SC2034
+ci_packages=("${test_packages[@]}" "${report_check_packages[@]}" "${fuzz_packages[@]}")
 
 # The log of build and install steps: start_log DIR starts a section of
 # DIR/build.log (a script that runs another adds to the same log).

@@ -129,6 +129,27 @@ void sendText(int messageFd, MessageKind kind, std::uint32_t document,
 
 } // namespace
 
+DocumentResult startDocumentResult(const DocumentRef& document,
+                                   const std::vector<std::string>& profileNames,
+                                   const std::string& bytes) {
+  DocumentResult result = startResult(document, profileNames);
+  result.size_ = bytes.size();
+  result.digest_ = digestOf(bytes);
+  result.head_.assign(bytes, 0, kHeadSize);
+  return result;
+}
+
+bool judgeBytes(StepRunner& runner, std::uint32_t index,
+                const DocumentRef& document, const std::string& bytes,
+                std::uint32_t skippedSteps, const std::string& judged,
+                DocumentResult& result, StepListener* listener) {
+  if (!runner.runDocument(index, bytes, document.exactText_, skippedSteps,
+                          result, listener))
+    return false;
+  judgeDocument(result, judged);
+  return true;
+}
+
 std::uint64_t memoryCapInForce(std::uint64_t requestedMiB) {
   rlimit limit;
   if (kUnderAddressSanitizer || getrlimit(RLIMIT_AS, &limit) != 0 ||
@@ -198,15 +219,11 @@ private:
   // its findings.
   void judge(const Job& job, DocumentResult& result) {
     const DocumentRef document = setup_.documents_->ref(job.document_);
-    result = startResult(document, profileNames_);
-    result.size_ = bytes_.size();
-    result.digest_ = digestOf(bytes_);
-    result.head_.assign(bytes_, 0, kHeadSize);
+    result = startDocumentResult(document, profileNames_, bytes_);
     if (!recordEndedSteps(setup_.steps_, job, result)) endWorker(WorkerExit::BadJob);
-    if (!runner_.runDocument(job.document_, bytes_, document.exactText_,
-                             job.skippedSteps(), result, &listener_))
+    if (!judgeBytes(runner_, job.document_, document, bytes_, job.skippedSteps(),
+                    setup_.judged_, result, &listener_))
       endWorker(WorkerExit::OverMemoryLimit);
-    judgeDocument(result, setup_.judged_);
     if (setup_.slimResults_ && !result.deviates_) slimDown(result);
   }
 

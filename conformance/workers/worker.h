@@ -11,6 +11,7 @@
 #include "workers/worker_protocol.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace conformance {
@@ -44,6 +45,22 @@ std::uint64_t memoryCapInForce(std::uint64_t requestedMiB);
 // While reading a document, running_ holds this step number: no step has
 // started yet.
 constexpr std::uint32_t kReadingStep = 0xFFFF;
+
+// The result a document's steps fill in: what its name says it must do,
+// its size, its digest and its first bytes.
+DocumentResult startDocumentResult(const DocumentRef& document,
+                                   const std::vector<std::string>& profileNames,
+                                   const std::string& bytes);
+
+// What a worker does with a document's bytes, shared with the fuzz target:
+// the steps not in skippedSteps, then the one verdict (judgeDocument, which
+// also gives a deviating document its kind). False when a step went over
+// the memory cap (std::bad_alloc): result is incomplete and not judged.
+// index: the document's position in the run, as listener is told it.
+bool judgeBytes(StepRunner& runner, std::uint32_t index,
+                const DocumentRef& document, const std::string& bytes,
+                std::uint32_t skippedSteps, const std::string& judged,
+                DocumentResult& result, StepListener* listener);
 
 // The worker's whole life, in the child after fork: jobs come from jobFd,
 // messages go to messageFd. Ends the process (status 0 when jobFd closes).
