@@ -38,8 +38,8 @@ template <std::size_t Limit> bool climb(std::size_t count) {
   }
 }
 
-constexpr std::size_t kTinyRealDepth = 6;
-constexpr std::size_t kTinyRealMembers = 10;
+constexpr std::size_t kTinyRealDepth = 3;
+constexpr std::size_t kTinyRealMembers = 16;
 
 // A real of magnitude below 1e-5 (not zero) as a member of an object of at
 // least kTinyRealMembers members, the object at depth kTinyRealDepth or
@@ -73,7 +73,7 @@ inline int tinyRealSteps(const Json::Value& value, std::size_t depth, bool inArr
   return best;
 }
 
-constexpr std::size_t kControlAfterNullElements = 8;
+constexpr std::size_t kControlAfterNullElements = 16;
 
 // In an array of at least kControlAfterNullElements elements that is a
 // member of an object, a null (not the array's first element) followed by a
@@ -128,9 +128,9 @@ inline int controlAfterNullSteps(const Json::Value& value, bool inObject,
   return best;
 }
 
-constexpr std::size_t kRepeatedNameDepth = 4;
-constexpr std::size_t kRepeatedNameElements = 8;
-constexpr std::size_t kRepeatedNameMembers = 4;
+constexpr std::size_t kRepeatedNameDepth = 3;
+constexpr std::size_t kRepeatedNameElements = 16;
+constexpr std::size_t kRepeatedNameMembers = 5;
 
 // An object, element of an array of at least kRepeatedNameElements
 // elements at depth kRepeatedNameDepth or deeper, whose text gives a name
@@ -189,13 +189,13 @@ inline int repeatedNameSteps(const Json::Value& value, std::size_t depth,
   return best;
 }
 
-constexpr std::size_t kNegativeIntegerDepth = 7;
-constexpr std::size_t kNegativeIntegerElements = 4;
+constexpr std::size_t kNegativeIntegerDepth = 4;
+constexpr std::size_t kNegativeIntegerMembers = 16;
 
-// A negative integer as a member of an object that is an element of an
-// array of at least kNegativeIntegerElements elements, that array a member
-// of an object, the integer at depth kNegativeIntegerDepth or deeper.
-// Returns the steps; *found is set to the integer's place.
+// A negative integer as a member of an object of at least
+// kNegativeIntegerMembers members that is an element of an array, that
+// array a member of an object, the integer at depth kNegativeIntegerDepth
+// or deeper. Returns the steps; *found is set to the integer's place.
 constexpr int kNegativeIntegerSteps = 7;
 
 inline int negativeIntegerSteps(const Json::Value& value, std::size_t depth, bool inObject,
@@ -205,12 +205,12 @@ inline int negativeIntegerSteps(const Json::Value& value, std::size_t depth, boo
     best = std::max(best, 1);
     if (inObject) {
       best = std::max(best, 2);
-      if (climb<kNegativeIntegerElements>(value.size())) {
-        best = std::max(best, 3);
-        for (const Json::Value& element : value) {
-          if (element.isObject()) {
+      for (const Json::Value& element : value) {
+        if (element.isObject()) {
+          best = std::max(best, 3);
+          if (climb<kNegativeIntegerDepth>(depth + 2)) {
             best = std::max(best, 4);
-            if (climb<kNegativeIntegerDepth>(depth + 2)) {
+            if (climb<kNegativeIntegerMembers>(element.size())) {
               best = std::max(best, 5);
               for (const Json::Value& member : element) {
                 if (member.isInt64() && member.type() != Json::realValue) {

@@ -1,9 +1,11 @@
 // How far --generate's documents get into each planted combination: of N
 // documents of a seed, how many the rfc8259 profile accepts and how many of
 // those meet the first k conditions of each chain, for every k. The last
-// column is the documents on which the shim acts.
+// column is the documents on which the shim acts. With --files, the same
+// of the files given (a fuzzer's corpus, say) instead.
 //
 //   fuzz_planted_odds SEED COUNT
+//   fuzz_planted_odds --files FILE...
 #include "combinations.h"
 #include "inputs/generator/generator.h"
 
@@ -12,6 +14,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,8 +39,11 @@ bool parseCount(const char* text, std::uint64_t& value) {
 int main(int argc, char** argv) {
   std::uint64_t seed = 0;
   std::uint64_t count = 0;
-  if (argc != 3 || !parseCount(argv[1], seed) || !parseCount(argv[2], count)) {
-    std::fprintf(stderr, "usage: fuzz_planted_odds SEED COUNT\n");
+  const bool files = argc >= 2 && std::string(argv[1]) == "--files";
+  if (files) {
+    count = static_cast<std::uint64_t>(argc - 2);
+  } else if (argc != 3 || !parseCount(argv[1], seed) || !parseCount(argv[2], count)) {
+    std::fprintf(stderr, "usage: fuzz_planted_odds SEED COUNT | --files FILE...\n");
     return 2;
   }
   Json::CharReaderBuilder builder;
@@ -54,7 +61,17 @@ int main(int argc, char** argv) {
   for (Chain& chain : chains) chain.reached_.assign(chain.steps_ + 1, 0);
   std::uint64_t accepted = 0;
   for (std::uint64_t index = 0; index < count; ++index) {
-    const std::string bytes = conformance::generatedDocument(seed, index).bytes_;
+    std::string bytes;
+    if (files) {
+      std::ifstream in(argv[index + 2], std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      if (!in.good() && !in.eof()) {
+        std::fprintf(stderr, "fuzz_planted_odds: cannot read %s\n", argv[index + 2]);
+        return 2;
+      }
+    } else {
+      bytes = conformance::generatedDocument(seed, index).bytes_;
+    }
     const char* const begin = bytes.data();
     const char* const end = begin + bytes.size();
     Json::Value root;

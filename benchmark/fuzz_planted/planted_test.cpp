@@ -1,9 +1,9 @@
 // The premise of the fuzzer's comparison: each planted shim, preloaded into
 // conformance_runner, makes its deviation kind on a document with its whole
 // combination, and nothing on a near miss that lacks one condition, nor on
-// the bundled corpus beyond its known kinds.
+// the bundled corpus beyond its known kinds. The comparison learns each
+// shim's kind from the same documents.
 #include "support/run_program.h"
-#include "support/test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -12,35 +12,21 @@
 
 namespace {
 
+// documents/NAME.json holds the combination, documents/NAME_near_miss.json
+// the same less one condition.
 struct Planted {
   const char* name_;
   const char* shim_;
-  const char* hit_;
-  const char* nearMiss_;  // one condition short
   const char* kind_;
 };
 
 const Planted kPlanted[] = {
-    {"tiny_real", TINY_REAL_SHIM,
-     R"([[[[[{"a":1e-6,"b":2,"c":3,"d":4,"e":5,"f":6,"g":7,"h":8,"i":9,"j":10}]]]]])",
-     // nine members
-     R"([[[[[{"a":1e-6,"b":2,"c":3,"d":4,"e":5,"f":6,"g":7,"h":8,"i":9}]]]]])",
-     "rejected: Planted: tiny real in a wide deep object"},
+    {"tiny_real", TINY_REAL_SHIM, "rejected: Planted: tiny real in a wide deep object"},
     {"control_after_null", CONTROL_AFTER_NULL_SHIM,
-     R"({"a":[1,null,"\u0001",4,5,6,7,8]})",
-     // the string holds two characters
-     R"({"a":[1,null,"\u0001x",4,5,6,7,8]})",
      "rejected: Planted: escaped control character after a null"},
     {"repeated_name", REPEATED_NAME_SHIM,
-     R"([[[[{"a":1,"b":2,"c":3,"d":4,"a":5},2,3,4,5,6,7,8]]]])",
-     // the array at depth 3
-     R"([[[{"a":1,"b":2,"c":3,"d":4,"a":5},2,3,4,5,6,7,8]]])",
      "threw: Planted: name repeated in an object of a long array"},
-    {"negative_integer", NEGATIVE_INTEGER_SHIM,
-     R"({"a":{"b":{"c":{"d":[{"f":-5},1,2,3]}}}})",
-     // the array of three elements
-     R"({"a":{"b":{"c":{"d":[{"f":-5},1,2]}}}})",
-     "writer: number: other integer"},
+    {"negative_integer", NEGATIVE_INTEGER_SHIM, "writer: number: other integer"},
 };
 
 class PlantedTest : public ::testing::TestWithParam<Planted> {
@@ -56,15 +42,13 @@ protected:
     return run_program::run(options);
   }
 
-  const std::string dir_ = test_files::freshDirectory("fuzz_planted");
 };
 
 TEST_P(PlantedTest, KindOnItsCombinationOnly) {
   const Planted& row = GetParam();
-  const std::string hit = dir_ + "/hit.json";
-  const std::string nearMiss = dir_ + "/near_miss.json";
-  test_files::write(hit, row.hit_);
-  test_files::write(nearMiss, row.nearMiss_);
+  const std::string hit = std::string(PLANTED_DOCUMENTS "/") + row.name_ + ".json";
+  const std::string nearMiss =
+      std::string(PLANTED_DOCUMENTS "/") + row.name_ + "_near_miss.json";
 
   const run_program::Result shown = runner(row.shim_, {"--records", "none", hit});
   EXPECT_EQ(shown.status_, 1) << shown.out_ << shown.err_;
