@@ -127,13 +127,27 @@ seconds_of() {
     printf "%.2f\n", t }'
 }
 
-# fuzz_run RESULT SO PLANTED SEED: libFuzzer processes one after another
-# until BUDGET CPU seconds are spent; a process ends at the first new kind,
-# and the next starts with the kinds found so far known, as in
+# furthest_step NAME FILE...: the furthest condition of shim NAME's chain
+# that any of the files meets, as STEP/STEPS.
+furthest_step() {
+  local name=$1
+  shift
+  if [ $# -eq 0 ]; then
+    echo "0/?"
+    return
+  fi
+  "$planted_dir/fuzz_planted_odds" --files "$@" | awk -v n="$name" '
+    $1 == n { for (i = NF; i > 1; --i) if ($i > 0) break; print i - 1 "/" NF - 1 }'
+}
+
+# fuzz_run RESULT SO PLANTED SEED [NAME]: libFuzzer processes one after
+# another until BUDGET CPU seconds are spent; a process ends at the first
+# new kind, and the next starts with the kinds found so far known, as in
 # scripts/fuzz.sh. With PLANTED, the run stops when a kind with that part
-# is found. RESULT gets the figures.
+# is found. RESULT gets the figures, with the furthest step of shim NAME's
+# chain that the inputs the engine kept reach.
 fuzz_run() {
-  local result=$1 so=$2 planted=$3 seed=$4
+  local result=$1 so=$2 planted=$3 seed=$4 name=${5:-}
   local dir=$result.d cpu=0 runs=0 found="" kind log status remaining
   mkdir -p "$dir/corpus" "$dir/findings" "$dir/logs"
   : >"$dir/found.txt"
@@ -174,6 +188,11 @@ fuzz_run() {
     echo "kinds $(grep -c . "$dir/found.txt" || true)"
     echo "executions $(sed -n 's/^stat::number_of_executed_units: *//p' "$dir"/logs/*.log |
                         awk '{ n += $1 } END { print n + 0 }')"
+    if [ -n "$name" ]; then
+      local kept=()
+      mapfile -t kept < <(find "$dir/corpus" -type f)
+      echo "furthest $(furthest_step "$name" ${kept[@]+"${kept[@]}"})"
+    fi
   } >"$result"
 }
 
@@ -251,9 +270,9 @@ echo "Budget: $budget CPU seconds a run, one process each, $trials trial(s);" \
 for ((trial = 1; trial <= trials; trial++)); do
   for name in "${shims[@]}"; do
     launch fuzz_run "$work/results/$name.instrumented.$trial" \
-      "$planted_dir/fuzz_planted_${name}_instrumented.so" "${kinds[$name]}" "$trial"
+      "$planted_dir/fuzz_planted_${name}_instrumented.so" "${kinds[$name]}" "$trial" "$name"
     launch fuzz_run "$work/results/$name.plain.$trial" \
-      "$planted_dir/libfuzz_planted_$name.so" "${kinds[$name]}" "$trial"
+      "$planted_dir/libfuzz_planted_$name.so" "${kinds[$name]}" "$trial" "$name"
     launch generate_run "$work/results/$name.generate.$trial" \
       "$planted_dir/libfuzz_planted_$name.so" "${kinds[$name]}" "$((1000 + trial))" "$count"
   done
@@ -274,17 +293,20 @@ done
 
 field() { sed -n "s/^$2 //p" "$1"; }
 
-# found/trials, then the CPU seconds to the first finding of each trial.
+# found/trials, then the CPU seconds to the first finding of each trial, or
+# for a fuzzer's trial that found nothing, the furthest step its inputs
+# reached.
 found_cell() {
   local prefix=$1 hits=0 times=()
   for ((trial = 1; trial <= trials; trial++)); do
-    local found
+    local found furthest
     found=$(field "$prefix.$trial" found)
+    furthest=$(field "$prefix.$trial" furthest)
     if [ "$found" != none ]; then
       hits=$((hits + 1))
       times+=("$(printf '%.0f' "$found") s")
     else
-      times+=("-")
+      times+=("-${furthest:+ (step $furthest)}")
     fi
   done
   local joined
@@ -303,12 +325,14 @@ odds_cell() {
 }
 
 echo
-echo "| Planted | Fuzzer, instrumented build | Fuzzer, plain build | --generate, plain build | --generate's documents per hit |"
-echo "|---|---|---|---|---|"
+echo "| Planted | Fuzzer, instrumented build | Fuzzer, plain build | --generate, plain build | --generate's documents per hit | Seeds' furthest step |"
+echo "|---|---|---|---|---|---|"
+mapfile -t seed_files < <(find "$work/seeds" -type f)
 for name in "${shims[@]}"; do
   echo "| \`$name\` | $(found_cell "$work/results/$name.instrumented") |" \
        "$(found_cell "$work/results/$name.plain") |" \
-       "$(found_cell "$work/results/$name.generate") | $(odds_cell "$name") |"
+       "$(found_cell "$work/results/$name.generate") | $(odds_cell "$name") |" \
+       "$(furthest_step "$name" "${seed_files[@]}") |"
 done
 
 # Per CPU minute, and per second, over every trial.
@@ -316,7 +340,7 @@ rate() {
   local what=$1 field_name=$2 scale=$3 trial
   for ((trial = 1; trial <= trials; trial++)); do cat "$work/results/$what.$trial"; done | awk -v f="$field_name" -v s="$scale" '
     $1 == "cpu" { cpu += $2 } $1 == f { n += $2 }
-    END { printf (s == 60 ? "%.2f" : "%.0f"), cpu > 0 ? n * s / cpu : 0 }'
+    END { r = cpu > 0 ? n * s / cpu : 0; if (s == 60) printf "%.2f", r; else printf "%.0f", r }'
 }
 echo
 echo "| On the library as it is | Fuzzer | --generate |"

@@ -2,9 +2,10 @@
 // nested conditions on a parsed tree. Every function returns how many of its
 // conditions the best place of the document meets, in order; the shim acts
 // only when all of them hold (steps == k...Steps). A fuzzer that sees the
-// shim's coverage can climb the chain one condition at a time, and a count
-// (a depth, a size) one unit at a time through climb(); one that does not
-// sees nothing until the last condition holds.
+// shim's coverage can climb the chain one condition at a time, and a depth
+// one level at a time through climb(); one that does not sees nothing until
+// the last condition holds. Each condition alone is common in generated
+// documents; all of them at one place are not (fuzz_planted_odds counts).
 //
 // Depth counts the top value as 1.
 #ifndef BENCHMARK_FUZZ_PLANTED_COMBINATIONS_H_INCLUDED
@@ -38,29 +39,46 @@ template <std::size_t Limit> bool climb(std::size_t count) {
   }
 }
 
-constexpr std::size_t kTinyRealDepth = 3;
-constexpr std::size_t kTinyRealMembers = 16;
+inline bool isTinyReal(const Json::Value& value) {
+  if (value.type() != Json::realValue) return false;
+  const double magnitude = std::fabs(value.asDouble());
+  return magnitude > 0 && magnitude < 1e-5;
+}
 
-// A real of magnitude below 1e-5 (not zero) as a member of an object of at
-// least kTinyRealMembers members, the object at depth kTinyRealDepth or
-// deeper and itself an element of an array.
-constexpr int kTinyRealSteps = 6;
+inline bool isEmptyArray(const Json::Value& value) {
+  return value.isArray() && value.empty();
+}
+
+constexpr std::size_t kTinyRealDepth = 3;
+
+// An object, element of an array at depth kTinyRealDepth or deeper, holding
+// a real of magnitude below 1e-5 (not zero), a null, an empty array and a
+// negative integer as members.
+constexpr int kTinyRealSteps = 7;
+
+inline bool isNegativeInteger(const Json::Value& value) {
+  return value.isInt64() && value.type() != Json::realValue && value.asInt64() < 0;
+}
 
 inline int tinyRealSteps(const Json::Value& value, std::size_t depth, bool inArray) {
   int best = 0;
   if (value.isObject()) {
     best = std::max(best, 1);
-    if (climb<kTinyRealDepth>(depth)) {
+    if (inArray) {
       best = std::max(best, 2);
-      if (inArray) {
+      if (climb<kTinyRealDepth>(depth)) {
         best = std::max(best, 3);
-        if (climb<kTinyRealMembers>(value.size())) {
+        const bool tiny = std::any_of(value.begin(), value.end(), isTinyReal);
+        if (tiny) {
           best = std::max(best, 4);
-          for (const Json::Value& member : value) {
-            if (member.type() == Json::realValue) {
-              best = std::max(best, 5);
-              const double magnitude = std::fabs(member.asDouble());
-              if (magnitude > 0 && magnitude < 1e-5) return kTinyRealSteps;
+          const bool null = std::any_of(value.begin(), value.end(),
+                                        [](const Json::Value& member) { return member.isNull(); });
+          if (null) {
+            best = std::max(best, 5);
+            if (std::any_of(value.begin(), value.end(), isEmptyArray)) {
+              best = std::max(best, 6);
+              if (std::any_of(value.begin(), value.end(), isNegativeInteger))
+                return kTinyRealSteps;
             }
           }
         }
@@ -73,24 +91,20 @@ inline int tinyRealSteps(const Json::Value& value, std::size_t depth, bool inArr
   return best;
 }
 
-constexpr std::size_t kControlAfterNullElements = 16;
+// In an array that is a member of an object, a null followed by a string
+// of one character, the control character U+001F, which its text escapes
+// with an upper-case F ("\u001F").
+constexpr int kControlAfterNullSteps = 6;
 
-// In an array of at least kControlAfterNullElements elements that is a
-// member of an object, a null (not the array's first element) followed by a
-// string of one character, a control character its text escapes (\u0000 to
-// \u001F).
-constexpr int kControlAfterNullSteps = 7;
-
-// Whether the text of a value, by its offsets, escapes a control character.
-inline bool escapesControl(const Json::Value& value, const char* begin,
-                           const char* end) {
+// Whether the text of a value, by its offsets, is the text given.
+inline bool textIs(const Json::Value& value, const char* begin, const char* end,
+                   const char* text) {
   const std::ptrdiff_t start = value.getOffsetStart();
   const std::ptrdiff_t limit = value.getOffsetLimit();
-  if (start < 0 || limit > end - begin || start >= limit) return false;
-  for (const char* at = begin + start; at + 6 <= begin + limit; ++at)
-    if (std::memcmp(at, "\\u00", 4) == 0 && (at[4] == '0' || at[4] == '1'))
-      return true;
-  return false;
+  const std::size_t size = std::strlen(text);
+  if (start < 0 || limit > end - begin || limit - start != static_cast<std::ptrdiff_t>(size))
+    return false;
+  return std::memcmp(begin + start, text, size) == 0;
 }
 
 inline int controlAfterNullSteps(const Json::Value& value, bool inObject,
@@ -100,22 +114,17 @@ inline int controlAfterNullSteps(const Json::Value& value, bool inObject,
     best = std::max(best, 1);
     if (inObject) {
       best = std::max(best, 2);
-      if (climb<kControlAfterNullElements>(value.size())) {
-        best = std::max(best, 3);
-        for (Json::ArrayIndex i = 1; i + 1 < value.size(); ++i) {
-          if (value[i].isNull()) {
+      for (Json::ArrayIndex i = 0; i + 1 < value.size(); ++i) {
+        if (value[i].isNull()) {
+          best = std::max(best, 3);
+          const Json::Value& next = value[i + 1];
+          const char* text = nullptr;
+          const char* textEnd = nullptr;
+          if (next.isString() && next.getString(&text, &textEnd)) {
             best = std::max(best, 4);
-            const Json::Value& next = value[i + 1];
-            const char* text = nullptr;
-            const char* textEnd = nullptr;
-            if (next.isString() && next.getString(&text, &textEnd)) {
+            if (textEnd - text == 1 && *text == '\x1f') {
               best = std::max(best, 5);
-              if (textEnd - text == 1) {
-                best = std::max(best, 6);
-                if (static_cast<unsigned char>(*text) < 0x20 &&
-                    escapesControl(next, begin, end))
-                  return kControlAfterNullSteps;
-              }
+              if (textIs(next, begin, end, "\"\\u001F\"")) return kControlAfterNullSteps;
             }
           }
         }
@@ -129,13 +138,12 @@ inline int controlAfterNullSteps(const Json::Value& value, bool inObject,
 }
 
 constexpr std::size_t kRepeatedNameDepth = 3;
-constexpr std::size_t kRepeatedNameElements = 16;
-constexpr std::size_t kRepeatedNameMembers = 5;
+constexpr std::size_t kRepeatedNameElements = 8;
 
-// An object, element of an array of at least kRepeatedNameElements
-// elements at depth kRepeatedNameDepth or deeper, whose text gives a name
-// twice while the object holds at least kRepeatedNameMembers members.
-constexpr int kRepeatedNameSteps = 5;
+// An object, element of an array of at least kRepeatedNameElements elements
+// at depth kRepeatedNameDepth or deeper, whose text gives a name twice,
+// that holds an empty object and false as members.
+constexpr int kRepeatedNameSteps = 6;
 
 // The names an object's text gives: its colons outside strings and nested
 // containers.
@@ -171,13 +179,23 @@ inline int repeatedNameSteps(const Json::Value& value, std::size_t depth,
     best = std::max(best, 1);
     if (climb<kRepeatedNameDepth>(depth)) {
       best = std::max(best, 2);
-      if (climb<kRepeatedNameElements>(value.size())) {
-        best = std::max(best, 3);
-        for (const Json::Value& element : value) {
-          if (element.isObject() && climb<kRepeatedNameMembers>(element.size())) {
+      for (const Json::Value& element : value) {
+        if (element.isObject() && climb<kRepeatedNameElements>(value.size())) {
+          best = std::max(best, 3);
+          if (namesInText(element, begin, end) > element.size()) {
             best = std::max(best, 4);
-            if (namesInText(element, begin, end) > element.size())
-              return kRepeatedNameSteps;
+            const bool emptyObject =
+                std::any_of(element.begin(), element.end(), [](const Json::Value& member) {
+                  return member.isObject() && member.empty();
+                });
+            if (emptyObject) {
+              best = std::max(best, 5);
+              const bool falseMember =
+                  std::any_of(element.begin(), element.end(), [](const Json::Value& member) {
+                    return member.isBool() && !member.asBool();
+                  });
+              if (falseMember) return kRepeatedNameSteps;
+            }
           }
         }
       }
@@ -190,12 +208,12 @@ inline int repeatedNameSteps(const Json::Value& value, std::size_t depth,
 }
 
 constexpr std::size_t kNegativeIntegerDepth = 4;
-constexpr std::size_t kNegativeIntegerMembers = 16;
 
-// A negative integer as a member of an object of at least
-// kNegativeIntegerMembers members that is an element of an array, that
+// A negative integer below -2^53 (past the integers a double holds
+// exactly) as a member of an object that is an element of an array, that
 // array a member of an object, the integer at depth kNegativeIntegerDepth
-// or deeper. Returns the steps; *found is set to the integer's place.
+// or deeper, its object holding an empty array and true as members too. Returns the steps; *found is set to the integer's
+// place.
 constexpr int kNegativeIntegerSteps = 7;
 
 inline int negativeIntegerSteps(const Json::Value& value, std::size_t depth, bool inObject,
@@ -210,15 +228,22 @@ inline int negativeIntegerSteps(const Json::Value& value, std::size_t depth, boo
           best = std::max(best, 3);
           if (climb<kNegativeIntegerDepth>(depth + 2)) {
             best = std::max(best, 4);
-            if (climb<kNegativeIntegerMembers>(element.size())) {
+            const auto negative =
+                std::find_if(element.begin(), element.end(), [](const Json::Value& member) {
+                  return member.isInt64() && member.type() != Json::realValue &&
+                         member.asInt64() < -(Json::Int64(1) << 53);
+                });
+            if (negative != element.end()) {
               best = std::max(best, 5);
-              for (const Json::Value& member : element) {
-                if (member.isInt64() && member.type() != Json::realValue) {
-                  best = std::max(best, 6);
-                  if (member.asInt64() < 0) {
-                    if (found != nullptr) *found = &member;
-                    return kNegativeIntegerSteps;
-                  }
+              if (std::any_of(element.begin(), element.end(), isEmptyArray)) {
+                best = std::max(best, 6);
+                const bool trueMember =
+                    std::any_of(element.begin(), element.end(), [](const Json::Value& member) {
+                      return member.isBool() && member.asBool();
+                    });
+                if (trueMember) {
+                  if (found != nullptr) *found = &*negative;
+                  return kNegativeIntegerSteps;
                 }
               }
             }
