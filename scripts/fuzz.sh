@@ -2,8 +2,9 @@
 # Builds the fuzz target with Clang (libFuzzer, AddressSanitizer,
 # UndefinedBehaviorSanitizer), fuzzes the library for a given time with the
 # known kinds, then triages every input the engine saved through
-# conformance_runner (isolated workers, --minimize, --known) and prints the
-# new kinds with their reproducers. See docs/fuzzing.md.
+# conformance_runner (isolated workers, --minimize, --known --known-by-part,
+# as the target counts kinds) and prints the new kinds with their
+# reproducers. See docs/fuzzing.md.
 set -euo pipefail
 # shellcheck source-path=SCRIPTDIR source=common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -15,16 +16,22 @@ Usage: scripts/fuzz.sh [OPTION...]
 Builds fuzz/conformance_fuzzer with Clang in BUILD_DIR (default build-fuzz),
 runs it for --time SECONDS on --jobs processes with the known kinds, then
 runs every input it saved (new kinds, crashes, time-outs, out-of-memory)
-through conformance_runner --minimize --known and prints the new kinds
-with their reproducers.
+through conformance_runner --minimize --known --known-by-part and prints
+the new kinds with their reproducers.
+
+A kind is new only when one of its parts (between " + ") is in no known
+kind: a document holding two faults that are each known, say a leading zero
+and a string the writer rewrites, is a combination of known faults, not a
+new one, and the fuzzer passes it as the triage does. A long run then
+reports only faults it has not seen before.
 
   --time SECONDS       wall-clock fuzzing time (default 60)
   --jobs N             fuzzing processes side by side, sharing one corpus
                        (default 1)
   --known FILE         a known-kinds file (conformance_runner --known format);
-                       may be repeated; default: known/jsoncpp-1.9.5-corpus.txt,
-                       known/jsoncpp-1.9.5-generated.txt and
-                       known/jsoncpp-1.9.5-fuzzed.txt
+                       may be repeated; default: those fuzz/merged_known.sh
+                       names (known/jsoncpp-1.9.5-corpus.txt, -generated.txt
+                       and -fuzzed.txt: the C locale's lists)
   --corpus DIR         more seed inputs, copied (DIR is never written)
   --preload SO         a shim preloaded into the fuzzer and the triage only
   --preload-triage SO  a plain build of the same shim for the triage, when
@@ -78,12 +85,7 @@ case $engine in
   *) fail "--engine is libfuzzer or afl, not '$engine'" ;;
 esac
 [ "$engine" = libfuzzer ] || [ "$jobs" -eq 1 ] || fail "--engine afl runs one process (--jobs 1)"
-if [ ${#known_files[@]} -eq 0 ]; then
-  known_files=("$project_dir/known/jsoncpp-1.9.5-corpus.txt"
-               "$project_dir/known/jsoncpp-1.9.5-generated.txt"
-               "$project_dir/known/jsoncpp-1.9.5-fuzzed.txt")
-fi
-for file in "${known_files[@]}"; do
+for file in ${known_files[@]+"${known_files[@]}"}; do
   if [ ! -f "$file" ] || [ ! -r "$file" ]; then fail "--known $file is no readable file"; fi
 done
 [ -z "$extra_corpus" ] || [ -d "$extra_corpus" ] || fail "--corpus $extra_corpus is no directory"
@@ -100,7 +102,9 @@ absolute_file() {
 # A shared object built with -fsanitize=fuzzer-no-link calls the engine's
 # coverage callbacks, which conformance_runner does not have.
 instrumented() {
-  nm -D --undefined-only "$1" 2>/dev/null | grep -q ' __sanitizer_cov_'
+  local symbols
+  symbols=$(nm -D --undefined-only "$1" 2>&1 || true)
+  [[ $symbols == *" __sanitizer_cov_"* ]]
 }
 triage_preload=$preload
 if [ -n "$preload" ] && [ -z "$preload_triage" ] && instrumented "$preload"; then
@@ -159,9 +163,17 @@ runner=$runner_build/conformance/conformance_runner
 work=$build_root/run
 rm -rf "$work"
 mkdir -p "$work/corpus" "$work/findings" "$work/logs" "$work/triage/inputs"
+# Each known file as the target reads it (line numbers in its message),
+# on one input that conforms, which both engines' drivers run and end.
+check=$work/logs/known-check.log
+printf '[]' >"$work/logs/known-check.json"
+status=0
+CONFORMANCE_FUZZ_KNOWN=$(IFS=:; echo "${known_files[*]:-$(bash "$project_dir/fuzz/merged_known.sh" --list | paste -sd :)}") \
+  "$fuzzer" "$work/logs/known-check.json" >"$check" 2>&1 || status=$?
+[ "$status" -eq 0 ] || fail "$(grep -m 1 '^conformance_fuzzer: ' "$check" || tail -n 1 "$check")"
 # The known files as one, each kind once, for the runner's single --known.
-awk '{ line = $0; sub(/#.*/, "", line); gsub(/^[ \t\r]+|[ \t\r]+$/, "", line)
-       if (line == "" || seen[line]++) next; print }' "${known_files[@]}" >"$work/known.txt"
+bash "$project_dir/fuzz/merged_known.sh" ${known_files[@]+"${known_files[@]}"} >"$work/known.txt" ||
+  fail "the known kinds could not be merged"
 bash "$project_dir/fuzz/seed_corpus.sh" "$runner" "$work/seeds" ||
   fail "the seed corpus could not be made"
 [ -z "$extra_corpus" ] || cp -r "$extra_corpus" "$work/seeds/extra"
@@ -171,7 +183,10 @@ option() { sed -n "s/^$1 = \\(.*\\)\$/\\1/p" "$options_file"; }
 dictionary=$project_dir/fuzz/jsoncpp.dict
 
 # run_preloaded SO COMMAND...: COMMAND with LD_PRELOAD=SO set for its own
-# exec only (none when SO is empty), never for a wrapper around it.
+# exec only (none when SO is empty), never for a wrapper around it. Clang
+# links the sanitizers' runtime into the fuzzer itself, so it still comes
+# first in the lookup order and ASan accepts the preload; GCC's shared
+# libasan would refuse a shim preloaded in front of it.
 run_preloaded() {
   local so=$1
   shift
@@ -223,7 +238,7 @@ afl_run() {
   # AFL_PRELOAD, which afl-fuzz sets for the target only.
   AFL_NO_UI=1 AFL_SKIP_CPUFREQ=1 AFL_I_DONT_CARE_ABOUT_MISSING_CRASHES=1 \
   AFL_PRELOAD="$preload" CONFORMANCE_FUZZ_KNOWN="$work/known.txt" \
-    afl-fuzz -V "$time_limit" -t "$(option timeout)000" -x "$dictionary" \
+    afl-fuzz -V "$time_limit" -m none -t "$(option timeout)000" -x "$dictionary" \
       -i "$work/afl-seeds" -o "$work/afl" -- "$fuzzer" >"$log" 2>&1 || status=$?
   [ "$status" -eq 0 ] ||
     { echo "$script_name: afl-fuzz failed (status $status); the end of $log:" >&2
@@ -233,7 +248,7 @@ afl_run() {
 }
 
 echo "Fuzzing for $time_limit s on $jobs process(es) with $engine" \
-     "(${#known_files[@]} known-kinds file(s)${preload:+, $preload preloaded})" >&2
+     "($(grep -c . "$work/known.txt") known kinds${preload:+, $preload preloaded})" >&2
 failed=0
 if [ "$engine" = libfuzzer ]; then
   pids=()
@@ -247,7 +262,10 @@ else
   afl_run || failed=1
 fi
 [ "$failed" -eq 0 ] || fail "fuzzing failed"
-executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work"/logs/*.log 2>/dev/null |
+# libFuzzer's final stats in the logs, or afl-fuzz's own.
+executions=$(find "$work" -type f \( -path "$work/logs/*.log" -o -path "$work/afl/*/fuzzer_stats" \) \
+                 -exec sed -n -e 's/^stat::number_of_executed_units: *//p' \
+                              -e 's/^execs_done *: *//p' {} + |
                awk '{ n += $1 } END { print n + 0 }')
 
 # -- Triage: every saved input through the isolated workers of the runner.
@@ -285,8 +303,10 @@ fi
 
 report=$work/triage/report.txt
 status=0
+# --known-by-part: a kind whose every part is known is no finding, as the
+# target judges it.
 run_preloaded "$triage_preload" "$runner" --minimize --records kinds \
-  --known "$work/known.txt" --save-findings "$work/triage/findings" \
+  --known "$work/known.txt" --known-by-part --save-findings "$work/triage/findings" \
   "$work/triage/inputs" >"$report" 2>"$work/triage/stderr.txt" || status=$?
 [ "$status" -le 1 ] ||
   fail "the triage failed (status $status): $(head -n 3 "$work/triage/stderr.txt")"
@@ -314,7 +334,7 @@ for file in "${saved[@]}"; do
   [ -z "$(reported_kind "$file" || true)" ] || continue
   case $name in
     crash-*)
-      log=$(grep -l -F "Test unit written to $file" "$work"/logs/*.log | head -n 1)
+      log=$(grep -l -F "Test unit written to $file" "$work"/logs/*.log | head -n 1 || true)
       echo "fuzzer fault: $(grep -m 1 '^SUMMARY: ' "$log" || echo 'a crash')"
       echo "  input: $file (log: $log)"
       engine_findings=1 ;;

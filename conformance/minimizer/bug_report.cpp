@@ -1,5 +1,6 @@
 #include "minimizer/bug_report.h"
 
+#include "model/kind.h"
 #include "model/verdict.h"
 
 #include "checks/library_file.h"
@@ -244,14 +245,9 @@ std::string report(const DocumentResult& judged, const std::string& bytes,
     text += "- `" + profile.name_ + "`: " + readerText(profile) + "\n";
   text += "\nDocument (`document.json`, " + std::to_string(bytes.size()) +
           " bytes, escaped): `" + escapeBytes(bytes) + "`\n\nWhat RFC 8259 requires:\n\n";
-  std::size_t start = 0;
-  while (start <= judged.kind_.size()) {
-    std::size_t end = judged.kind_.find(" + ", start);
-    if (end == std::string::npos) end = judged.kind_.size();
-    const std::string part = judged.kind_.substr(start, end - start);
+  for (const std::string& part : kindParts(judged.kind_)) {
     const Section& section = sectionOf(part);
     text += "- " + part + ": section " + section.section_ + ". " + section.requires_ + "\n";
-    start = end + 3;
   }
   return text + "\nWhat the library did (`g++ bug.cpp $(pkg-config --cflags --libs jsoncpp) "
                 "&& ./a.out`, as `output.txt` holds it):\n\n```\n" + output + "```\n";

@@ -190,10 +190,25 @@ std::string deviationKind(const DocumentResult& judged) {
   addChecks(judged, parts);
   std::string key;
   for (const std::string& part : parts) {
-    if (!key.empty()) key += " + ";
+    if (!key.empty()) key += kSeparator;
     key += part;
   }
   return key;
+}
+
+std::vector<std::string> kindParts(const std::string& kind) {
+  std::vector<std::string> parts;
+  const std::size_t separator = sizeof kSeparator - 1;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = kind.find(kSeparator, start);
+    if (end == std::string::npos) {
+      parts.push_back(kind.substr(start));
+      return parts;
+    }
+    parts.push_back(kind.substr(start, end - start));
+    start = end + separator;
+  }
 }
 
 std::string messageKind(const std::string& detail) {
@@ -230,20 +245,15 @@ bool isKindKey(const std::string& text, std::string& why) {
     return false;
   }
   if (!holdsKindBytes(text, why)) return false;
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t end = text.find(" + ", start);
-    if (end == std::string::npos) end = text.size();
-    const std::string part = text.substr(start, end - start);
+  for (const std::string& part : kindParts(text)) {
     bool known = false;
     for (const char* prefix : kParts) known = known || startsWith(part, prefix);
     if (!known) {
       why = "no kind starts as '" + part + "'";
       return false;
     }
-    if (end == text.size()) return true;
-    start = end + 3;
   }
+  return true;
 }
 
 std::string kindSlug(const std::string& kind) {

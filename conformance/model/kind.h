@@ -17,6 +17,7 @@
 #include "model/results.h"
 
 #include <string>
+#include <vector>
 
 namespace conformance {
 
@@ -38,7 +39,14 @@ constexpr char kValueTimedOut[] = "value comparison timed out";
 constexpr char kTextChanged[] = "text changed: ";
 constexpr char kTextCrashed[] = "text writer crashed";
 constexpr char kTextTimedOut[] = "text writer timed out";
+// Between the parts of a key.
+constexpr char kSeparator[] = " + ";
 } // namespace kind_part
+
+// A key's parts, split at each kind_part::kSeparator as deviationKind joined
+// them; a part may hold '+' and spaces otherwise. One part for a key without
+// a separator; "" gives one empty part.
+std::vector<std::string> kindParts(const std::string& kind);
 
 // Whether a key's first part starts as part does.
 bool startsWithPart(const std::string& kind, const char* part);

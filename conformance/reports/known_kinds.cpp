@@ -52,6 +52,21 @@ bool parseKnownKinds(const std::string& text, std::vector<KnownKind>& kinds,
   return true;
 }
 
+KnownKindSet::KnownKindSet(const std::vector<KnownKind>& kinds) {
+  for (const KnownKind& known : kinds) add(known.kind_);
+}
+
+void KnownKindSet::add(const std::string& kind) {
+  kinds_.insert(kind);
+  for (const std::string& part : kindParts(kind)) parts_.insert(part);
+}
+
+bool KnownKindSet::knowsByPart(const std::string& kind) const {
+  for (const std::string& part : kindParts(kind))
+    if (parts_.count(part) == 0) return false;
+  return true;
+}
+
 std::string formatKnownKinds(const std::vector<KindEntry>& kinds,
                              const std::string& heading) {
   std::string out = "# " + heading + "\n"

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,25 @@ struct KnownKind {
 // clean run.
 bool parseKnownKinds(const std::string& text, std::vector<KnownKind>& kinds,
                      std::string& error);
+
+// The known kinds, looked up whole or by part. A kind is known by part when
+// every one of its parts (kindParts, model/kind.h) is a part of some known
+// kind, a whole single-part kind included: a document holding two faults each
+// known on its own is no new fault. A kind known whole is known by part too.
+class KnownKindSet {
+public:
+  KnownKindSet() = default;
+  explicit KnownKindSet(const std::vector<KnownKind>& kinds);
+
+  void add(const std::string& kind);
+  bool empty() const { return kinds_.empty(); }
+  bool knowsWhole(const std::string& kind) const { return kinds_.count(kind) != 0; }
+  bool knowsByPart(const std::string& kind) const;
+
+private:
+  std::set<std::string> kinds_;
+  std::set<std::string> parts_;  // every part of kinds_
+};
 
 // A known kinds file of the run's kinds, each with its count and first
 // document as its note; heading names the run in a comment line.

@@ -313,6 +313,15 @@ const std::vector<OptionEntry> kOptions = {
        return setText(value, options.knownPath_, "--known needs a file name",
                       error);
      }},
+    {"--known-by-part", nullptr, nullptr, G::Reports, true,
+     "with --known: a kind each of whose parts (between\n"
+     "\" + \") is a part of some kind FILE lists is known\n"
+     "too, as the fuzz target counts it (default: only the\n"
+     "kinds FILE lists, whole)",
+     [](const std::string&, RunOptions& options, Error&) {
+       options.knownByPart_ = true;
+       return true;
+     }},
     {"--write-known", nullptr, "FILE", G::Reports, false,
      "write this run's deviation kinds to FILE in the format\n"
      "of --known, with counts and first documents as notes",
@@ -498,6 +507,10 @@ bool checkTogether(const CommandLine& line, const RunOptions& options,
     return false;
   if (line.given_.count("--minimize-time") != 0 && !options.minimize_) {
     error = "--minimize-time is for --minimize";
+    return false;
+  }
+  if (options.knownByPart_ && options.knownPath_.empty()) {
+    error = "--known-by-part is for --known: it changes what the FILE's kinds know";
     return false;
   }
   return true;

@@ -55,6 +55,7 @@ struct RunOptions {
   bool minimize_ = false;              // --minimize: a reproducer per kind
   double minimizeSeconds_ = kDefaultMinimizeSeconds;  // per kind
   std::string knownPath_;              // --known FILE; empty: none
+  bool knownByPart_ = false;           // --known-by-part: kinds known by part
   std::string writeKnownPath_;         // --write-known FILE; empty: none
   bool help_ = false;
   bool version_ = false;

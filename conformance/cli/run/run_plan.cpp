@@ -207,6 +207,7 @@ bool planKnown(const RunOptions& options, ReportPlan& plan, std::string& error) 
     return false;
   }
   plan.knownGiven_ = true;
+  plan.knownByPart_ = options.knownByPart_;
   return true;
 }
 

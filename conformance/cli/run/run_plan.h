@@ -24,6 +24,7 @@ struct ReportPlan {
   RecordChoice records_ = RecordChoice::All;  // never Default
   bool knownGiven_ = false;            // --known
   std::vector<KnownKind> known_;       // its kinds, read
+  bool knownByPart_ = false;           // --known-by-part: kinds known by part too
   RunResults baseline_;                // the --baseline file, read
   std::vector<Duplicate> duplicates_;  // files found twice: checked once
 };

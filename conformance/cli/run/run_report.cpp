@@ -31,12 +31,16 @@ void printRecords(const Console& console, RecordChoice records,
   }
 }
 
+// The note of a kind --known-by-part made known, which the file does not list.
+const char kKnownByPartNote[] = "known by part";
+
 // Marks the run's kinds known or new, with their notes, in the results every
-// report reads; returns the known kinds the run did not see.
+// report reads; returns the known kinds the run did not see (whole).
 std::vector<std::string> checkKnown(const ReportPlan& plan, RunResults& results,
                                     RunSummary& counts) {
   std::map<std::string, const KnownKind*> listed;
   for (const KnownKind& known : plan.known_) listed.emplace(known.kind_, &known);
+  const KnownKindSet byPart(plan.knownByPart_ ? plan.known_ : std::vector<KnownKind>());
   results.knownGiven_ = true;
   counts.knownGiven_ = true;
   counts.kinds_ = results.kinds_.size();
@@ -45,7 +49,10 @@ std::vector<std::string> checkKnown(const ReportPlan& plan, RunResults& results,
     const auto found = listed.find(entry.kind_);
     entry.known_ = found != listed.end();
     if (entry.known_) entry.knownNote_ = found->second->note_;
-    else counts.newKinds_.push_back(entry.kind_);
+    else if (plan.knownByPart_ && byPart.knowsByPart(entry.kind_)) {
+      entry.known_ = true;
+      entry.knownNote_ = kKnownByPartNote;
+    } else counts.newKinds_.push_back(entry.kind_);
     seen.insert(entry.kind_);
   }
   std::vector<std::string> notSeen;

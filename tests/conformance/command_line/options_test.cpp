@@ -70,6 +70,8 @@ const std::map<std::string, Sample>& samples() {
          return o.records_ == RecordChoice::None; }}},
       {"--known", {"known.txt", {}, [](const RunOptions& o) {
          return o.knownPath_ == "known.txt"; }}},
+      {"--known-by-part", {"", {"--known", "known.txt"}, [](const RunOptions& o) {
+         return o.knownByPart_ && o.knownPath_ == "known.txt"; }}},
       {"--write-known", {"new.txt", {}, [](const RunOptions& o) {
          return o.writeKnownPath_ == "new.txt"; }}},
       {"--help", {"", {}, [](const RunOptions& o) { return o.help_; }}},
@@ -211,6 +213,9 @@ TEST(OptionsTest, MalformedValuesAndCombinationsAreRefused) {
        "--generate runs generated documents only: no PATH with it"},
       {{"--seed", "3"}, "--seed is for --generate"},
       {{"--minimize-time", "3"}, "--minimize-time is for --minimize"},
+      {{"--known-by-part", "a.json"},
+       "--known-by-part is for --known: it changes what the FILE's kinds know"},
+      {{"--known-by-part=yes"}, "--known-by-part takes no value"},
       {{"--save-findings", "-"},
        "--save-findings needs a directory, not standard output (-)"},
       {{"--json", "a", "--html", "a"}, "--json and --html name the same file"},

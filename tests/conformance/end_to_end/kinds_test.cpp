@@ -281,6 +281,55 @@ TEST_F(KindsTest, KnownKindsOfACleanRunReadBack) {
       << deviating.out_;
 }
 
+// --known-by-part: a document holding two faults, each known on its own, is
+// of a known kind in the table, the summary, the JSON and JUnit files and the
+// status; without it, --known keeps to whole kinds. A part no known kind
+// holds is new either way.
+TEST_F(KindsTest, KnownByPartKnowsCombinationsOfKnownFaults) {
+  add("a.json", "[01]");
+  add("b.json", "[\"\xFF\"]");
+  add("c.json", "[01,\"\xFF\"]");
+  const std::string combined =
+      "accepted: number: leading zero + writer: string: invalid UTF-8 rewritten";
+  const std::string known = root_ + "/known.txt";
+  test_files::write(known, "accepted: number: leading zero\n"
+                           "accepted: string: invalid UTF-8 (byte never in UTF-8) + "
+                           "writer: string: invalid UTF-8 rewritten\n");
+  const RunnerRun whole = runner({"--records", "none", "--known", known, corpus_});
+  EXPECT_EQ(whole.status_, 1) << whole.err_;
+  EXPECT_NE(whole.out_.find("      1  " + combined + "  (new)\n"), std::string::npos)
+      << whole.out_;
+
+  const std::string json = root_ + "/results.json";
+  const std::string junit = root_ + "/results.xml";
+  const RunnerRun byPart = runner({"--records", "none", "--known", known, "--known-by-part",
+                                   "--json", json, "--junit", junit, corpus_});
+  EXPECT_EQ(byPart.status_, 0) << byPart.out_ << byPart.err_;
+  EXPECT_NE(byPart.out_.find("      1  " + combined + "  (known)\n"), std::string::npos)
+      << byPart.out_;
+  EXPECT_NE(byPart.out_.find("(3 deviation(s), all of 3 known kinds)\n"), std::string::npos)
+      << byPart.out_;
+  simdjson::dom::parser parser;
+  std::map<std::string, bool> gate;
+  for (simdjson::dom::object entry : parser.load(json)["kinds"].get_array())
+    gate[std::string(std::string_view(entry["kind"]))] = bool(entry["known"]);
+  EXPECT_EQ(gate.size(), 3u);
+  EXPECT_TRUE(gate[combined]);
+  const std::string xml = test_files::read(junit);
+  EXPECT_NE(xml.find("known deviation: " + combined + " (known by part)"), std::string::npos)
+      << xml;
+  EXPECT_EQ(xml.find("<failure"), std::string::npos) << xml;
+
+  add("d.json", "[1.,\"\xFF\"]");
+  const RunnerRun partNew = runner({"--records", "none", "--known", known, "--known-by-part",
+                                    corpus_});
+  EXPECT_EQ(partNew.status_, 1) << partNew.err_;
+  EXPECT_NE(partNew.out_.find("1 new of 4 kinds: accepted: number: no digit after the point + "
+                              "writer: string: invalid UTF-8 rewritten)\n"),
+            std::string::npos)
+      << partNew.out_;
+}
+
 // A build that throws with another message: every outcome stays, the kind
 // does not, and --baseline calls that a change as --known does.
 TEST_F(KindsTest, BaselineListsAKindThatCameOrWent) {
@@ -624,6 +673,7 @@ TEST_F(KindsTest, BadInputsAreRefusedBeforeAnythingRuns) {
       {"", {"--minimize-time", "later"},
        "--minimize-time takes a number of seconds from 0.001 to 1000000, not later"},
       {"", {"--records", "most"}, "--records takes all, kinds or none, not most"},
+      {"", {"--known-by-part"}, "--known-by-part is for --known"},
   };
   for (const Bad& row : rows) {
     fs::remove(known);

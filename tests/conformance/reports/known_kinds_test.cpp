@@ -72,5 +72,48 @@ TEST(KnownKindsTest, WrittenKindsReadBack) {
   EXPECT_EQ(kinds[0].kind_, "accepted: comment");
 }
 
+// Known by part: each part of the kind is a part of some known kind (a
+// single-part kind is its own part), whatever the order; parts are split at
+// " + " only, so a part holding '+' stays whole.
+TEST(KnownKindsTest, KnowsKindsWholeAndByPart) {
+  const KnownKindSet known(std::vector<KnownKind>{
+      {"accepted: number: leading zero", "", 1},
+      {"writer: string: invalid UTF-8 rewritten", "", 2},
+      {"accepted: string: invalid UTF-8 (overlong form) + value: string: differs", "", 3},
+      {"threw: a+b", "", 4},
+      {"crashed: SIGSEGV (strict,legacy)", "", 5},
+  });
+  const std::string zero = "accepted: number: leading zero";
+  const std::string writer = "writer: string: invalid UTF-8 rewritten";
+  struct Row {
+    std::string kind;
+    bool whole;
+    bool byPart;
+  };
+  const Row rows[] = {
+      {zero, true, true},
+      {zero + " + " + writer, false, true},
+      {writer + " + " + zero, false, true},
+      {"accepted: string: invalid UTF-8 (overlong form) + value: string: differs", true, true},
+      {"accepted: string: invalid UTF-8 (overlong form)", false, true},
+      {"accepted: string: invalid UTF-8 (overlong form) + " + writer, false, true},
+      {zero + " + accepted: string: invalid UTF-8 (overlong form) + " + writer, false, true},
+      {"threw: a+b + " + zero, false, true},
+      {zero + " + accepted: comment", false, false},
+      {"accepted: number: leading", false, false},
+      {zero + " + ", false, false},
+      {zero + "+" + writer, false, false},
+      {"threw: a", false, false},
+      {"crashed: SIGSEGV (strict)", false, false},
+      {"", false, false},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(known.knowsWhole(row.kind), row.whole) << row.kind;
+    EXPECT_EQ(known.knowsByPart(row.kind), row.byPart) << row.kind;
+  }
+  EXPECT_TRUE(KnownKindSet().empty());
+  EXPECT_FALSE(KnownKindSet().knowsByPart(zero));
+}
+
 } // namespace
 } // namespace conformance
