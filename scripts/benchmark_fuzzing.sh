@@ -20,7 +20,9 @@
 # --smoke runs everything once for a few seconds: its figures mean nothing.
 # The builds: build-benchmark/ ($BUILD_DIR) for the runner and the shims,
 # build-fuzz-comparison/ ($FUZZ_BUILD_DIR), made by scripts/fuzz.sh, for
-# the target. The runs are in fuzz_comparison/ of the first.
+# the target. The runs are in fuzz_comparison/ of the first. Both tools
+# know the kinds of fuzz/merged_known.sh, counted by part; the fuzzer
+# starts from fuzz/seed_corpus.sh's seeds, --generate from nothing.
 #
 # Exit status: 0, or 2 when a build or a run fails.
 set -euo pipefail
@@ -61,20 +63,21 @@ planted_dir=$build_dir/benchmark/fuzz_planted
 documents=$project_dir/benchmark/fuzz_planted/documents
 [ -x "$planted_dir/fuzz_planted_odds" ] || fail "fuzz_planted_odds was not built"
 
-# The target as scripts/fuzz.sh builds it, with its seeds and the project's
-# known kinds as one file; its one-second run only makes them.
-status=0
-BUILD_DIR=$fuzz_build "$project_dir/scripts/fuzz.sh" --time 1 \
-  >"$fuzz_build.log" 2>&1 || status=$?
-[ "$status" -le 1 ] || fail "scripts/fuzz.sh failed; see $fuzz_build.log"
-fuzzer=$fuzz_build/target/fuzz/conformance_fuzzer
-[ -x "$fuzzer" ] || fail "scripts/fuzz.sh built no $fuzzer"
-
 work=$build_dir/fuzz_comparison
 rm -rf "$work"
 mkdir -p "$work/results"
-cp -r "$fuzz_build/run/seeds" "$work/seeds"
-cp "$fuzz_build/run/known.txt" "$work/known.txt"
+# The target as scripts/fuzz.sh builds it; its one-second run only builds
+# it. The seeds and the known kinds are the ones fuzz.sh uses.
+status=0
+BUILD_DIR=$fuzz_build "$project_dir/scripts/fuzz.sh" --time 1 \
+  >"$work/fuzz.sh.log" 2>&1 || status=$?
+[ "$status" -le 1 ] || fail "scripts/fuzz.sh failed; see $work/fuzz.sh.log"
+fuzzer=$fuzz_build/target/fuzz/conformance_fuzzer
+[ -x "$fuzzer" ] || fail "scripts/fuzz.sh built no $fuzzer"
+bash "$project_dir/fuzz/seed_corpus.sh" "$runner" "$work/seeds" ||
+  fail "the seed corpus could not be made"
+bash "$project_dir/fuzz/merged_known.sh" >"$work/known.txt" ||
+  fail "the known kinds could not be merged"
 options_file=$project_dir/fuzz/conformance_fuzzer.options
 option() { sed -n "s/^$1 = \\(.*\\)\$/\\1/p" "$options_file"; }
 
@@ -143,7 +146,7 @@ furthest_step() {
 # fuzz_run RESULT SO PLANTED SEED [NAME]: libFuzzer processes one after
 # another until BUDGET CPU seconds are spent; a process ends at the first
 # new kind, and the next starts with the kinds found so far known, as in
-# scripts/fuzz.sh. With PLANTED, the run stops when a kind with that part
+# scripts/fuzz.sh, or at the wall-clock time left of the budget. With PLANTED, the run stops when a kind with that part
 # is found. RESULT gets the figures, with the furthest step of shim NAME's
 # chain that the inputs the engine kept reach.
 fuzz_run() {
@@ -154,7 +157,7 @@ fuzz_run() {
   while awk -v c="$cpu" -v b="$budget" 'BEGIN { exit !(c < b - 0.5) }'; do
     runs=$((runs + 1))
     [ "$runs" -le 100 ] || break
-    remaining=$(awk -v c="$cpu" -v b="$budget" 'BEGIN { r = int(b - c + 0.5); print r < 1 ? 1 : r }')
+    remaining=$(awk -v c="$cpu" -v b="$budget" 'BEGIN { r = int(b - c + 0.5); print (r < 1 ? 1 : r) }')
     log=$dir/logs/run-$runs.log
     (
       status=0
@@ -169,7 +172,8 @@ fuzz_run() {
     )
     cpu=$(awk -v c="$cpu" -v s="$(seconds_of "$log.times")" 'BEGIN { printf "%.2f", c + s }')
     status=$(cat "$log.status")
-    [ "$status" -ne 0 ] || break
+    # Out of (wall-clock) time: on a loaded machine, CPU time is left.
+    [ "$status" -ne 0 ] || continue
     kind=$(sed -n 's/^new deviation kind: //p' "$log" | head -n 1)
     if [ -z "$kind" ]; then
       grep -q 'Test unit written to ' "$log" ||
@@ -197,7 +201,8 @@ fuzz_run() {
 }
 
 # generate_run RESULT SO PLANTED SEED COUNT: --generate COUNT --seed SEED on
-# one job with the project's known kinds; the planted kind's first document
+# one job with the project's known kinds, counted by part as the fuzzer
+# counts them; the planted kind's first document
 # gives its time, as the share of the run's CPU seconds that its index is of
 # COUNT.
 generate_run() {
@@ -205,7 +210,8 @@ generate_run() {
   (
     status=0
     run_preloaded "$so" "$runner" --generate "$count" --seed "$seed" --jobs 1 \
-      --records none --known "$work/known.txt" >"$out" 2>"$out.err" || status=$?
+      --records none --known "$work/known.txt" --known-by-part >"$out" 2>"$out.err" ||
+      status=$?
     times >"$out.times"
     echo "$status" >"$out.status"
   )

@@ -3,9 +3,10 @@
 // conditions the best place of the document meets, in order; the shim acts
 // only when all of them hold (steps == k...Steps). A fuzzer that sees the
 // shim's coverage can climb the chain one condition at a time, and a depth
-// one level at a time through climb(); one that does not sees nothing until
-// the last condition holds. Each condition alone is common in generated
-// documents; all of them at one place are not (fuzz_planted_odds counts).
+// or a count one unit at a time through climb(); one that does not sees
+// nothing until the last condition holds. Each condition alone is common in
+// generated documents; all of them at one place are rarer
+// (fuzz_planted_odds counts).
 //
 // Depth counts the top value as 1.
 #ifndef BENCHMARK_FUZZ_PLANTED_COMBINATIONS_H_INCLUDED
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 namespace planted {
@@ -92,19 +94,23 @@ inline int tinyRealSteps(const Json::Value& value, std::size_t depth, bool inArr
 }
 
 // In an array that is a member of an object, a null followed by a string
-// of one character, the control character U+001F, which its text escapes
-// with an upper-case F ("\u001F").
+// whose text is exactly "\u001F": the control character U+001F, escaped
+// with an upper-case F. The text is compared eight bytes at once, as a
+// library's fast path compares a token.
 constexpr int kControlAfterNullSteps = 6;
 
-// Whether the text of a value, by its offsets, is the text given.
-inline bool textIs(const Json::Value& value, const char* begin, const char* end,
-                   const char* text) {
+// Whether the text of a value, by its offsets, starts with these eight
+// bytes, and whether it is no longer.
+inline int textSteps(const Json::Value& value, const char* begin, const char* end,
+                     const char (&text)[9]) {
   const std::ptrdiff_t start = value.getOffsetStart();
-  const std::ptrdiff_t limit = value.getOffsetLimit();
-  const std::size_t size = std::strlen(text);
-  if (start < 0 || limit > end - begin || limit - start != static_cast<std::ptrdiff_t>(size))
-    return false;
-  return std::memcmp(begin + start, text, size) == 0;
+  if (start < 0 || end - begin - start < 8) return 0;
+  std::uint64_t have = 0;
+  std::uint64_t want = 0;
+  std::memcpy(&have, begin + start, 8);
+  std::memcpy(&want, text, 8);
+  if (have != want) return 0;
+  return value.getOffsetLimit() - start == 8 ? 2 : 1;
 }
 
 inline int controlAfterNullSteps(const Json::Value& value, bool inObject,
@@ -118,13 +124,12 @@ inline int controlAfterNullSteps(const Json::Value& value, bool inObject,
         if (value[i].isNull()) {
           best = std::max(best, 3);
           const Json::Value& next = value[i + 1];
-          const char* text = nullptr;
-          const char* textEnd = nullptr;
-          if (next.isString() && next.getString(&text, &textEnd)) {
+          if (next.isString()) {
             best = std::max(best, 4);
-            if (textEnd - text == 1 && *text == '\x1f') {
+            const int text = textSteps(next, begin, end, "\"\\u001F\"");
+            if (text >= 1) {
               best = std::max(best, 5);
-              if (textIs(next, begin, end, "\"\\u001F\"")) return kControlAfterNullSteps;
+              if (text == 2) return kControlAfterNullSteps;
             }
           }
         }

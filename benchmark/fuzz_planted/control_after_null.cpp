@@ -1,6 +1,5 @@
 // Readers that refuse a document whose array, a member of an object, holds
-// a null followed by a string escaping a control character
-// (planted::controlAfterNullSteps).
+// a null followed by the string "\u001F" (planted::controlAfterNullSteps).
 #include "combinations.h"
 #include "planted_reader.h"
 

@@ -1,7 +1,7 @@
-// A writer that drops the sign of a negative integer held by an object in
-// an array that is itself a member of an object, at depth 4 or deeper
-// (planted::negativeIntegerSteps). Every other value is written by the
-// library as it is.
+// A writer that drops the sign of an integer below -2^53 held, beside [] and
+// true, by an object in an array that is itself a member of an object, at
+// depth 4 or deeper (planted::negativeIntegerSteps). Every other value is
+// written by the library as it is.
 #include "../../tests/deviations/original.h"
 #include "combinations.h"
 

@@ -21,7 +21,7 @@ struct Planted {
 };
 
 const Planted kPlanted[] = {
-    {"tiny_real", TINY_REAL_SHIM, "rejected: Planted: tiny real in a wide deep object"},
+    {"tiny_real", TINY_REAL_SHIM, "rejected: Planted: tiny real in a deep object"},
     {"control_after_null", CONTROL_AFTER_NULL_SHIM,
      "rejected: Planted: escaped control character after a null"},
     {"repeated_name", REPEATED_NAME_SHIM,

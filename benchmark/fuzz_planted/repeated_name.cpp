@@ -1,6 +1,6 @@
 // Readers that throw on a document whose object, an element of a long
-// array, gives a name twice (planted::repeatedNameSteps), as if the
-// library's duplicate handling failed there.
+// array, gives a name twice beside {} and false (planted::repeatedNameSteps),
+// as if the library's duplicate handling failed there.
 #include "combinations.h"
 #include "planted_reader.h"
 
