@@ -6,8 +6,9 @@
 #   scripts/run_benchmark.sh [--smoke] [SECTION...]
 #
 # --smoke runs each section for a few milliseconds only, to show that it
-# builds and runs; its figures mean nothing. With no SECTION, all run. The
-# build's output is in build.log in the build directory.
+# builds and runs; its figures mean nothing. With no SECTION, all run but
+# those that take minutes, which run only when named. The build's output is
+# in build.log in the build directory.
 #
 # Exit status: 0, or 2 when a build or a benchmark fails or a SECTION is
 # unknown.
@@ -25,6 +26,8 @@ fi
 # The sections, in the order they run; section NAME is the function
 # section_NAME below.
 sections=(check runner library peers minimize)
+# Named only: they take minutes.
+named_sections=(fuzzing)
 
 # Cost of one passing check of each form against GoogleTest's assertions and
 # the bare comparison.
@@ -102,11 +105,17 @@ section_minimize() {
   rm -rf "$work"
 }
 
+# The fuzz target against --generate on deviations planted on combinations
+# of shapes, on the same CPU time (minutes: named only).
+section_fuzzing() {
+  "$project_dir/scripts/benchmark_fuzzing.sh" "${smoke[@]}"
+}
+
 selected=("$@")
 [ ${#selected[@]} -eq 0 ] && selected=("${sections[@]}")
 for section in "${selected[@]}"; do
   if ! declare -F "section_$section" >/dev/null; then
-    fail "unknown section '$section'; sections: ${sections[*]}"
+    fail "unknown section '$section'; sections: ${sections[*]} ${named_sections[*]}"
   fi
 done
 

@@ -19,7 +19,7 @@ using script_run::contains;
 
 // Every script that sources common.sh.
 const char* const kScripts[] = {
-    "benchmark_library.sh", "benchmark_runner.sh", "compare_builds.sh",
+    "benchmark_fuzzing.sh", "benchmark_library.sh", "benchmark_runner.sh", "compare_builds.sh",
     "compare_compilers.sh", "compare_throughput.sh", "fetch_debian_jsoncpp.sh",
     "known_deviations.sh",  "library_coverage.sh", "run_benchmark.sh",
     "run_conformance.sh",   "run_suite.sh",        "run_tests.sh",
