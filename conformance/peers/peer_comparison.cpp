@@ -399,6 +399,15 @@ private:
     const auto libraryView =
         lookupView(library, DuplicateNames::KeepsLast, libraryIndex);
     const auto peerView = lookupView(peer, peerDuplicates_, peerIndex);
+    // A peer holding names as C strings ends one at its first zero byte,
+    // where it may meet another name: that, not the member it then finds,
+    // is the difference.
+    for (const auto& [name, lookup] : libraryView) {
+      if (name->find('\0') == std::string::npos || peerIndex.count(*name)) continue;
+      appendPointerToken(path_, *name);
+      return differ("object: name cut at a zero byte", *lookup.value_,
+                    literalValue(ValueType::Null));
+    }
     for (const auto& [name, lookup] : libraryView) {
       const std::size_t pathSize = path_.size();
       appendPointerToken(path_, *name);
@@ -410,13 +419,24 @@ private:
       Comparison inner(peerName_, peerDuplicates_);
       inner.path_ = path_;
       if (!inner.same(*lookup.value_, *peerLookup.value_)) {
-        if (peerLookup.count_ > 1 && keptElsewhere(*lookup.value_, peer, *name))
-          return differ(std::string("duplicate name: ") + kLibraryName +
-                            " keeps the last, " + peerName_ + " " +
-                            duplicateWords(peerDuplicates_),
-                        *lookup.value_, *peerLookup.value_);
-        result_ = std::move(inner.result_);
-        return false;
+        if (peerLookup.count_ < 2) {
+          result_ = std::move(inner.result_);
+          return false;
+        }
+        // The peer keeps every member of the name and finds another than
+        // the last, which jsoncpp keeps: the two read the same member
+        // alike (then the difference is which member each gives), or that
+        // member differs (then the difference is in it).
+        Comparison last(peerName_, peerDuplicates_);
+        last.path_ = path_;
+        if (!last.same(*lookup.value_, lastMember(peer, *name))) {
+          result_ = std::move(last.result_);
+          return false;
+        }
+        return differ(std::string("duplicate name: ") + kLibraryName +
+                          " keeps the last, " + peerName_ + " " +
+                          duplicateWords(peerDuplicates_),
+                      *lookup.value_, *peerLookup.value_);
       }
       path_.resize(pathSize);
     }
@@ -429,16 +449,12 @@ private:
     return true;
   }
 
-  // Whether the peer holds the library's value under the name in another
-  // member than the one its lookup gives.
-  bool keptElsewhere(const PeerValue& libraryValue, const PeerValue& peer,
-                     const std::string& name) {
-    for (const auto& [memberName, value] : peer.members_) {
-      if (memberName != name) continue;
-      Comparison other(peerName_, peerDuplicates_);
-      if (other.same(libraryValue, value)) return true;
-    }
-    return false;
+  // The last member of the name, which the object is known to have.
+  static const PeerValue& lastMember(const PeerValue& object, const std::string& name) {
+    const PeerValue* last = nullptr;
+    for (const auto& [memberName, value] : object.members_)
+      if (memberName == name) last = &value;
+    return *last;
   }
 
   const char* peerName_;

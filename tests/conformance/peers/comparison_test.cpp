@@ -131,6 +131,10 @@ const std::vector<ComparisonCase>& comparisonCases() {
        Obj({{"a", I("1")}, {"a", D("1")}}), First, nullptr, ""},
       {"duplicate, neither value", Obj({{"a", I("3")}}),
        Obj({{"a", I("1")}, {"a", I("2")}}), First, "/a", "number: other value"},
+      // The peer finds the first "a"; the difference is in the last,
+      // which jsoncpp keeps, not in which member each gives.
+      {"duplicate, the kept member differs inside", Obj({{"a", A({I("1")})}}),
+       Obj({{"a", I("0")}, {"a", A({I("2")})}}), All, "/a/0", "number: other value"},
       {"nested path", Obj({{"x", A({Obj({{"", S("p")}})})}}),
        Obj({{"x", A({Obj({{"", S("q")}})})}}), Last, "/x/0/",
        "string: other bytes"},
@@ -140,6 +144,17 @@ const std::vector<ComparisonCase>& comparisonCases() {
        A({Obj({})}), Last, "/0", "type: array read as object"},
   };
   return cases;
+}
+
+// json-c and cJSON end a name at "\u0000": {"":4,"\u0000":""} reads as
+// {"":""}, which is a cut name, not a string where jsoncpp has a number.
+TEST(PeerComparisonTest, ANameCutAtAZeroByteIsTheDifference) {
+  const std::string zero(1, '\0');
+  const PeerValueDifference difference = comparePeerValues(
+      Obj({{"", I("4")}, {zero, S("")}}), Obj({{"", S("")}}), "json-c", Last);
+  EXPECT_FALSE(difference.same_);
+  EXPECT_EQ(difference.path_, "/" + zero);
+  EXPECT_EQ(difference.difference_, "object: name cut at a zero byte");
 }
 
 TEST(PeerComparisonTest, SaysTheFirstDifferenceInKindWords) {
