@@ -12,6 +12,9 @@
 #include <benchmark/benchmark.h>
 #include <json/json.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -96,9 +99,27 @@ public:
   }
 };
 
+// RapidJSON's parser recurses once per level, and the corpus holds documents
+// nested 100,000 deep: more stack than the usual 8 MiB in an unoptimised or
+// sanitized build (the runner reads them in workers, where running out is
+// the peer's crash). The process starts again with a stack limit of 1 GiB
+// when it can have one; the kernel sizes the stack's room at exec.
+void runWithADeepStack(char** argv) {
+  constexpr rlim_t kStack = rlim_t(1) << 30;
+  rlimit limit;
+  if (getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+      limit.rlim_cur >= kStack)
+    return;
+  if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < kStack) return;
+  limit.rlim_cur = kStack;
+  if (setrlimit(RLIMIT_STACK, &limit) != 0) return;
+  execv("/proc/self/exe", argv);  // failed: on with the stack there is
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+  runWithADeepStack(argv);
   std::string directory = CONFORMANCE_CORPUS_DIR;
   std::vector<char*> arguments;
   for (int i = 0; i < argc; ++i) {
