@@ -22,7 +22,10 @@
 # build-fuzz-comparison/ ($FUZZ_BUILD_DIR), made by scripts/fuzz.sh, for
 # the target. The runs are in fuzz_comparison/ of the first. Both tools
 # know the kinds of fuzz/merged_known.sh, counted by part; the fuzzer
-# starts from fuzz/seed_corpus.sh's seeds, --generate from nothing.
+# starts from fuzz/seed_corpus.sh's seeds, --generate from nothing. The
+# fuzzer mutates with the target's structure-aware mutator;
+# CONFORMANCE_FUZZ_MUTATOR=bytes, passed on to it, compares the engine's
+# byte mutations alone.
 #
 # Exit status: 0, or 2 when a build or a run fails.
 set -euo pipefail
@@ -272,7 +275,8 @@ for name in "${shims[@]}"; do
 done
 
 echo "Budget: $budget CPU seconds a run, one process each, $trials trial(s);" \
-     "--generate $count documents a run ($calibration in $calibration_cpu CPU s)"
+     "--generate $count documents a run ($calibration in $calibration_cpu CPU s);" \
+     "the fuzzer's mutations: ${CONFORMANCE_FUZZ_MUTATOR:-tree}"
 for ((trial = 1; trial <= trials; trial++)); do
   for name in "${shims[@]}"; do
     launch fuzz_run "$work/results/$name.instrumented.$trial" \

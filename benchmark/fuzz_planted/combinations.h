@@ -263,6 +263,42 @@ inline int negativeIntegerSteps(const Json::Value& value, std::size_t depth, boo
   return best;
 }
 
+// In an object that is an element of an array, a negative real under the
+// name "scale": a name of five bytes or more (step 4) whose first five are
+// those (step 5, one comparison of the bytes, which comparison tracing
+// reports to an engine through an instrumented build), and no more
+// (step 6). The grammar writes such a name rarely: its names are of
+// random pieces (fuzz_planted_odds counts the steps before).
+constexpr int kExactNameSteps = 6;
+constexpr char kExactName[] = "scale";
+constexpr std::size_t kExactNameSize = sizeof kExactName - 1;
+
+inline bool isNegativeReal(const Json::Value& value) {
+  return value.type() == Json::realValue && value.asDouble() < 0;
+}
+
+inline int exactNameSteps(const Json::Value& value, bool inArray) {
+  int best = 0;
+  if (value.isArray()) best = std::max(best, 1);
+  if (value.isObject() && inArray) {
+    best = std::max(best, 2);
+    for (auto member = value.begin(); member != value.end(); ++member) {
+      if (!isNegativeReal(*member)) continue;
+      best = std::max(best, 3);
+      const Json::String name = member.name();
+      if (name.size() < kExactNameSize) continue;
+      best = std::max(best, 4);
+      if (std::memcmp(name.data(), kExactName, kExactNameSize) != 0) continue;
+      best = std::max(best, 5);
+      if (name.size() == kExactNameSize) return kExactNameSteps;
+    }
+  }
+  if (value.isArray() || value.isObject())
+    for (const Json::Value& child : value)
+      best = std::max(best, exactNameSteps(child, value.isArray()));
+  return best;
+}
+
 } // namespace planted
 
 #endif // BENCHMARK_FUZZ_PLANTED_COMBINATIONS_H_INCLUDED

@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
       {"control_after_null", planted::kControlAfterNullSteps, {}},
       {"repeated_name", planted::kRepeatedNameSteps, {}},
       {"negative_integer", planted::kNegativeIntegerSteps, {}},
+      {"exact_name", planted::kExactNameSteps, {}},
   };
   for (Chain& chain : chains) chain.reached_.assign(chain.steps_ + 1, 0);
   std::uint64_t accepted = 0;
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
         planted::controlAfterNullSteps(root, false, begin, end),
         planted::repeatedNameSteps(root, 1, begin, end),
         planted::negativeIntegerSteps(root, 1, false),
+        planted::exactNameSteps(root, false),
     };
     for (std::size_t c = 0; c < chains.size(); ++c)
       for (int k = 1; k <= steps[c]; ++k) ++chains[c].reached_[k];

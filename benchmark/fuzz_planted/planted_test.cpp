@@ -27,6 +27,7 @@ const Planted kPlanted[] = {
     {"repeated_name", REPEATED_NAME_SHIM,
      "threw: Planted: name repeated in an object of a long array"},
     {"negative_integer", NEGATIVE_INTEGER_SHIM, "writer: number: other integer"},
+    {"exact_name", EXACT_NAME_SHIM, "rejected: Planted: negative real under an exact name"},
 };
 
 class PlantedTest : public ::testing::TestWithParam<Planted> {
