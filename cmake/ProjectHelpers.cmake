@@ -80,14 +80,17 @@ function(add_conformance_part name)
 endfunction()
 
 # add_preload_shim(TARGET SOURCES file... [LINKS target...]
-#                  [INCLUDES dir...] [WITHOUT_JSONCPP]): a library of our own
-# preloaded (LD_PRELOAD) in front of jsoncpp, or with WITHOUT_JSONCPP only
-# in front of the C library, to make it misbehave on purpose. Only where
+#                  [INCLUDES dir...] [WITHOUT_JSONCPP] [UNSANITIZED]): a
+# library of our own preloaded (LD_PRELOAD) in front of jsoncpp, or with
+# WITHOUT_JSONCPP only in front of the C library, to make it misbehave on
+# purpose. UNSANITIZED: built without the sanitizers even in a sanitized
+# tree, for programs built apart from it (scripts/fuzz.sh's), which a
+# preloaded sanitizer runtime would not come first in. Only where
 # PRELOAD_UNAVAILABLE is empty; elsewhere the tests that need it are
 # registered with add_skipped_test(NAME "${PRELOAD_UNAVAILABLE}"), or, in a
 # test program, skip on its SHIM_UNAVAILABLE (see add_runner_tests).
 function(add_preload_shim target)
-  cmake_parse_arguments(PARSE_ARGV 1 SHIM "WITHOUT_JSONCPP" ""
+  cmake_parse_arguments(PARSE_ARGV 1 SHIM "WITHOUT_JSONCPP;UNSANITIZED" ""
                         "SOURCES;LINKS;INCLUDES")
   fail_on_unknown("add_preload_shim(${target})" SHIM SOURCES LINKS INCLUDES)
   if(PRELOAD_UNAVAILABLE)
@@ -101,4 +104,8 @@ function(add_preload_shim target)
   endif()
   target_link_libraries(${target} PRIVATE ${SHIM_LINKS} ${CMAKE_DL_LIBS}
                                           jsoncpp_conformance_options)
+  if(SHIM_UNSANITIZED AND JSONCPP_CONFORMANCE_SANITIZE)
+    target_compile_options(${target} PRIVATE -fno-sanitize=all)
+    target_link_options(${target} PRIVATE -fno-sanitize=all)
+  endif()
 endfunction()
