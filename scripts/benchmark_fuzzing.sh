@@ -361,7 +361,8 @@ echo "| executions / documents per CPU second |" \
      "$(rate library.fuzzer executions 1) | $(rate library.generate documents 1) |"
 echo
 echo "New kinds found on the library as it is:"
-cat "$work"/results/library.fuzzer.*.d/found.txt 2>/dev/null | sort -u | sed 's/^/  fuzzer: /'
+{ grep -s -h . "$work"/results/library.fuzzer.*.d/found.txt || true; } | sort -u |
+  sed 's/^/  fuzzer: /'
 for ((trial = 1; trial <= trials; trial++)); do
   awk '/^Deviation kinds \(/ { table = 1; next } table && /^[^ ]/ { table = 0 }
        table && /  \(new\)$/ { sub(/^ +[0-9]+  /, ""); sub(/  \(new\)$/, ""); print }' \

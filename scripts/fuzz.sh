@@ -282,7 +282,7 @@ done
 reported_kind() {
   local name log
   name=$(basename "$1")
-  log=$(grep -l -F "Test unit written to $work/findings/$name" "$work"/logs/*.log 2>/dev/null |
+  log=$(grep -s -l -F "Test unit written to $work/findings/$name" "$work"/logs/*.log |
           head -n 1 || true)
   [ -n "$log" ] && sed -n 's/^new deviation kind: //p' "$log" | head -n 1
 }
